@@ -1,0 +1,253 @@
+#include "frm_Morvantis.h"
+
+#include "Zahlentext.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// The layout is given in twips; 15 twips make one device-independent pixel.
+constexpr QRect twips(int links, int oben, int breite, int hoehe) {
+    return {links / 15, oben / 15, breite / 15, hoehe / 15};
+}
+
+constexpr QColor hellgrau(192, 192, 192);
+constexpr QColor gruen(0, 255, 0);
+constexpr QColor rot(255, 0, 0);
+constexpr QColor grau(128, 128, 128);
+constexpr QColor blau(0, 0, 255);
+
+QFont schrift(const char* familie, double punkte, bool kursiv = false) {
+    QFont font{QString::fromLatin1(familie)};
+    font.setPointSizeF(punkte);
+    font.setItalic(kursiv);
+    return font;
+}
+
+// The dialog font the layout was drawn for is narrow; Arial at 7.5 points has its widths, so
+// every caption fits its control.
+QFont dialogschrift() {
+    return schrift("Arial", 7.5);
+}
+
+// Where fontconfig knows no "MS Sans Serif", the metric twin of Arial stands in for it rather
+// than a much wider fallback.
+void schriftersatz_einrichten() {
+    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty()) {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    }
+}
+
+void faerben(QWidget* widget, QPalette::ColorRole rolle, const QColor& farbe) {
+    QPalette palette = widget->palette();
+    palette.setColor(rolle, farbe);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+frm_Morvantis::frm_Morvantis(Spiel::Zufallsquelle zufallsquelle, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      m_spiel(std::move(zufallsquelle)) {
+    schriftersatz_einrichten();
+    steuerelemente_anlegen();
+    Form_Load();
+}
+
+frm_Morvantis::~frm_Morvantis() = default;
+
+void frm_Morvantis::steuerelemente_anlegen() {
+    setObjectName(QStringLiteral("frm_Morvantis"));
+    setWindowTitle(QStringLiteral("Morvantis"));
+    setFixedSize(8730 / 15, 2850 / 15);
+    setFont(dialogschrift());
+    faerben(this, QPalette::Window, hellgrau);
+    setAutoFillBackground(true);
+
+    // Labels keep the desktop's face colour on their opaque background, not the window's grey.
+    const QColor flaechenfarbe = QApplication::palette().color(QPalette::Window);
+    auto label = [&](const char* name, QRect rechteck, const QString& text) {
+        auto* lbl = new QLabel(text, this);
+        lbl->setObjectName(QString::fromLatin1(name));
+        lbl->setGeometry(rechteck);
+        lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        lbl->setAutoFillBackground(true);
+        faerben(lbl, QPalette::Window, flaechenfarbe);
+        return lbl;
+    };
+    auto feld = [&](const QString& name, QRect rechteck, const QColor& hintergrund) {
+        auto* txt = new QLineEdit(this);
+        txt->setObjectName(name);
+        txt->setGeometry(rechteck);
+        faerben(txt, QPalette::Base, hintergrund);
+        return txt;
+    };
+    auto zahlenfeld = [&](const char* name, int index, int links, const QColor& hintergrund) {
+        auto* txt = feld(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index),
+                         twips(links, 720, 975, 885), hintergrund);
+        txt->setFont(schrift("Arial", 36));
+        txt->setAlignment(Qt::AlignCenter);
+        return txt;
+    };
+    auto knopf = [&](const char* name, QRect rechteck, const QString& text) {
+        auto* cmd = new QPushButton(text, this);
+        cmd->setObjectName(QString::fromLatin1(name));
+        cmd->setGeometry(rechteck);
+        // The Enter key presses the button that has the focus, as the Space key does.
+        cmd->setAutoDefault(true);
+        return cmd;
+    };
+
+    // Created in tab order, which Qt takes as the focus chain; labels never take the focus.
+    m_lbl_1 = label("lbl_1", twips(360, 240, 3495, 255),
+                    QStringLiteral("Wählen Sie drei Zahlen, deren Summe 10 ergibt:"));
+    for (int k = 1; k <= 3; ++k) {
+        m_txt_Zahl_Spieler[k - 1] = zahlenfeld("txt_Zahl_Spieler", k, 240 + (k - 1) * 1200, gruen);
+    }
+    for (int k = 1; k <= 3; ++k) {
+        m_txt_Zahl_Computer[k - 1] = zahlenfeld("txt_Zahl_Computer", k, 5040 + (k - 1) * 1200, rot);
+    }
+    m_lbl_Gewinn_Spieler = label("lbl_Gewinn_Spieler", twips(240, 1800, 3375, 255), {});
+    m_lbl_Gewinn_Spieler->setFont(schrift("Arial", 9.75));
+    faerben(m_lbl_Gewinn_Spieler, QPalette::Window, gruen);
+    m_lbl_Gewinn_Computer = label("lbl_Gewinn_Computer", twips(5040, 1800, 3375, 255), {});
+    m_lbl_Gewinn_Computer->setFont(schrift("Arial", 9.75));
+    faerben(m_lbl_Gewinn_Computer, QPalette::Window, rot);
+    m_cmd_Enter = knopf("cmd_Enter", twips(3840, 720, 975, 1335), QStringLiteral("Enter"));
+    m_txt_Spielausgang =
+        feld(QStringLiteral("txt_Spielausgang"), twips(5040, 2160, 3375, 495), grau);
+    m_txt_Spielausgang->setFont(schrift("MS Sans Serif", 13.5));
+    faerben(m_txt_Spielausgang, QPalette::Text, blau);
+    m_cmd_neu = knopf("cmd_neu", twips(240, 2160, 3375, 495), QStringLiteral("neu"));
+    m_cmd_Statistik =
+        knopf("cmd_Statistik", twips(3840, 2160, 975, 495), QStringLiteral("Statistik"));
+    m_lbl_2 =
+        label("lbl_2", twips(4200, 120, 4455, 495), QStringLiteral("Wie sind die Spielregeln?"));
+    m_lbl_2->setFont(schrift("MS Sans Serif", 18, true));
+    faerben(m_lbl_2, QPalette::WindowText, blau);
+
+    for (int k = 1; k <= 3; ++k) {
+        connect(spielerfeld(k), &QLineEdit::textChanged, this,
+                [this, k] { txt_Zahl_Spieler_Change(k); });
+    }
+    connect(m_cmd_Enter, &QPushButton::clicked, this, &frm_Morvantis::cmd_Enter_Click);
+    connect(m_cmd_neu, &QPushButton::clicked, this, &frm_Morvantis::cmd_neu_Click);
+    connect(m_cmd_Statistik, &QPushButton::clicked, this, &frm_Morvantis::cmd_Statistik_Click);
+}
+
+void frm_Morvantis::Form_Load() {
+    m_spiel.spiel_starten();
+    // The first control that can take the focus has it once the window is shown.
+    spielerfeld(1)->setFocus();
+}
+
+QLineEdit* frm_Morvantis::spielerfeld(int index) const {
+    return m_txt_Zahl_Spieler.at(index - 1);
+}
+
+QLineEdit* frm_Morvantis::computerfeld(int index) const {
+    return m_txt_Zahl_Computer.at(index - 1);
+}
+
+void frm_Morvantis::txt_Zahl_Spieler_Change(int index) {
+    // Emptying a field or filling field 3 below runs this rule again for that field before
+    // the outer run goes on; those inner runs change nothing.
+    if (index == 3) {
+        return;
+    }
+    if (index == 1) {
+        if (!Zahlentext::als_ganzzahl(spielerfeld(1)->text())) {
+            spielerfeld(1)->clear();
+            return;
+        }
+        spielerfeld(2)->clear();
+        spielerfeld(3)->clear();
+        spielerfeld(2)->setFocus();
+        return;
+    }
+
+    if (spielerfeld(1)->text().isEmpty() || spielerfeld(2)->text().isEmpty()) {
+        return;
+    }
+    const auto zweite = Zahlentext::als_ganzzahl(spielerfeld(2)->text());
+    if (!zweite) {
+        spielerfeld(2)->clear();
+        return;
+    }
+    // Field 1 passed the test when it changed. Should it no longer read as a number (the
+    // locale changed meanwhile), the pair is refused rather than read wrongly.
+    const auto erste = Zahlentext::als_ganzzahl(spielerfeld(1)->text());
+    const auto dritte = erste ? m_spiel.dritte_zahl(*erste, *zweite) : std::nullopt;
+    if (!dritte) {
+        spielerfeld(1)->clear();
+        spielerfeld(2)->clear();
+        spielerfeld(1)->setFocus();
+        return;
+    }
+    spielerfeld(3)->setText(Zahlentext::schlicht(*dritte));
+    m_cmd_Enter->setFocus();
+}
+
+void frm_Morvantis::cmd_Enter_Click() {
+    for (int k = 1; k <= 3; ++k) {
+        if (spielerfeld(k)->text().isEmpty()) {
+            spielerfeld(1)->setFocus();
+            return;
+        }
+    }
+
+    Zahlentripel spieler;
+    for (int k = 1; k <= 3; ++k) {
+        const auto zahl = Zahlentext::als_ganzzahl(spielerfeld(k)->text());
+        if (!zahl) {
+            // No game is counted with a number the field does not hold; the player mends it.
+            spielerfeld(k)->setFocus();
+            spielerfeld(k)->selectAll();
+            return;
+        }
+        spieler(k) = *zahl;
+    }
+
+    const auto ergebnis = m_spiel.partie_werten(spieler);
+
+    for (int k = 1; k <= 3; ++k) {
+        computerfeld(k)->setText(Zahlentext::schlicht(ergebnis.zahl_computer(k)));
+    }
+    switch (ergebnis.ausgang) {
+    case Spielausgang::gewonnen:
+        m_txt_Spielausgang->setText(QStringLiteral("Sie haben gewonnen!"));
+        break;
+    case Spielausgang::verloren:
+        m_txt_Spielausgang->setText(QStringLiteral("Sie haben verloren!"));
+        break;
+    case Spielausgang::unentschieden:
+        m_txt_Spielausgang->setText(QStringLiteral("Es ist unendschieden!"));
+        break;
+    }
+    m_lbl_Gewinn_Spieler->setText(QStringLiteral("Spieler hat ") +
+                                  Zahlentext::schlicht(ergebnis.punkte_spieler) +
+                                  QStringLiteral(" Punkte"));
+    m_lbl_Gewinn_Computer->setText(QStringLiteral("Computer hat ") +
+                                   Zahlentext::schlicht(ergebnis.punkte_computer) +
+                                   QStringLiteral(" Punkte"));
+}
+
+void frm_Morvantis::cmd_neu_Click() {
+    for (int k = 1; k <= 3; ++k) {
+        spielerfeld(k)->clear();
+        computerfeld(k)->clear();
+    }
+    m_spiel.zahlen_loeschen();
+    m_lbl_Gewinn_Spieler->clear();
+    m_lbl_Gewinn_Computer->clear();
+    m_txt_Spielausgang->clear();
+    spielerfeld(1)->setFocus();
+}
+
+void frm_Morvantis::cmd_Statistik_Click() {}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Spiel.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The game window: the player's three green fields, the computer's three red ones, the point
+// labels, the outcome field and the buttons that carry a game. It owns the game's state.
+class frm_Morvantis : public QWidget {
+    Q_OBJECT
+
+public:
+    // The random source is the computer's draw; without one the game seeds its own from the clock.
+    explicit frm_Morvantis(Spiel::Zufallsquelle zufallsquelle = {}, QWidget* parent = nullptr);
+    ~frm_Morvantis() override;
+
+    Spiel& spiel() { return m_spiel; }
+
+private:
+    void steuerelemente_anlegen();
+    void Form_Load();
+
+    // The entry rule for the player's field `index` (1 to 3).
+    void txt_Zahl_Spieler_Change(int index);
+    void cmd_Enter_Click();
+    void cmd_neu_Click();
+    void cmd_Statistik_Click();
+
+    QLineEdit* spielerfeld(int index) const;
+    QLineEdit* computerfeld(int index) const;
+
+    Spiel m_spiel;
+
+    QLabel* m_lbl_1 = nullptr;
+    std::array<QLineEdit*, 3> m_txt_Zahl_Spieler{};
+    std::array<QLineEdit*, 3> m_txt_Zahl_Computer{};
+    QLabel* m_lbl_Gewinn_Spieler = nullptr;
+    QLabel* m_lbl_Gewinn_Computer = nullptr;
+    QPushButton* m_cmd_Enter = nullptr;
+    QLineEdit* m_txt_Spielausgang = nullptr;
+    QPushButton* m_cmd_neu = nullptr;
+    QPushButton* m_cmd_Statistik = nullptr;
+    QLabel* m_lbl_2 = nullptr;
+};

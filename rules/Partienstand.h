@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The game counters. 64 bits hold any count a player can reach and any count the counters file
+// can hold; the total is only brought up to date by Spiel::partien_summieren.
+struct Partienstand {
+    std::int64_t gewonnene_partien = 0;
+    std::int64_t verlorene_partien = 0;
+    std::int64_t ausgleich_partien = 0;
+    std::int64_t gesamte_partien = 0;
+};

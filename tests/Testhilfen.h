@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Spiel.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace testhilfen {
+
+// A draw that yields the given numbers from 0 to 9 in turn, over and over: each becomes the
+// middle of its tenth of [0, 1), so that r * 10 truncates to it.
+inline Spiel::Zufallsquelle feste_ziehung(std::vector<int> zahlen) {
+    auto liste = std::make_shared<std::vector<int>>(std::move(zahlen));
+    auto naechste = std::make_shared<std::size_t>(0);
+    return [liste, naechste] {
+        const int zahl = (*liste)[(*naechste)++ % liste->size()];
+        return (zahl + 0.5) / 10.0;
+    };
+}
+
+// Makes a fresh empty folder the working directory for as long as it lives.
+class Arbeitsverzeichnis {
+public:
+    Arbeitsverzeichnis() : m_vorher(QDir::currentPath()) {
+        QVERIFY2(m_ordner.isValid(), "no temporary folder");
+        QDir::setCurrent(m_ordner.path());
+    }
+    ~Arbeitsverzeichnis() { QDir::setCurrent(m_vorher); }
+    Arbeitsverzeichnis(const Arbeitsverzeichnis&) = delete;
+    Arbeitsverzeichnis& operator=(const Arbeitsverzeichnis&) = delete;
+
+    QString pfad(const QString& name = QString()) const { return m_ordner.filePath(name); }
+
+private:
+    QString m_vorher;
+    QTemporaryDir m_ordner;
+};
+
+inline QByteArray dateiinhalt(const QString& name) {
+    QFile datei(name);
+    return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<nicht lesbar>");
+}
+
+inline void datei_schreiben(const QString& name, const QByteArray& inhalt) {
+    QFile datei(name);
+    QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(datei.write(inhalt), inhalt.size());
+}
+
+inline const QByteArray drei_nullen = QByteArrayLiteral("0\r\n0\r\n0\r\n");
+
+} // namespace testhilfen
