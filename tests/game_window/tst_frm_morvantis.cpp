@@ -1,0 +1,416 @@
+#include "../Testhilfen.h"
+
+#include "frm_Morvantis.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace testhilfen;
+
+// Drives the game window as a player would: typed keys go to whichever control has the focus,
+// fields are entered by a mouse click, buttons are pressed by keys or clicks.
+class tst_frm_Morvantis : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    void init() {
+        m_ordner = std::make_unique<Arbeitsverzeichnis>();
+        // The computer draws 6 and 1, so its numbers are 6, 1, 3 in every game.
+        m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
+        m_fenster->show();
+        m_fenster->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_fenster.get()));
+    }
+
+    void cleanup() {
+        m_fenster.reset();
+        m_ordner.reset();
+    }
+
+    void start_legt_datei_an_und_fokus_im_ersten_feld() {
+        QCOMPARE(m_fenster->windowTitle(), QStringLiteral("Morvantis"));
+        QCOMPARE(QApplication::focusWidget(), spieler(1));
+        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
+        for (int k = 1; k <= 3; ++k) {
+            QVERIFY(spieler(k)->text().isEmpty());
+            QVERIFY(computer(k)->text().isEmpty());
+        }
+        QVERIFY(label("lbl_Gewinn_Spieler")->text().isEmpty());
+        QVERIFY(feld("txt_Spielausgang")->text().isEmpty());
+    }
+
+    void anordnung_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rechteck"); // in twips
+        QTest::addColumn<QColor>("hintergrund");
+        auto zeile = [](const char* name, QRect twips, QColor farbe) {
+            QTest::newRow(name) << QString::fromLatin1(name) << twips << farbe;
+        };
+        const QColor gruen(0, 255, 0), rot(255, 0, 0);
+        zeile("lbl_1", {360, 240, 3495, 255}, QColor());
+        zeile("txt_Zahl_Spieler(1)", {240, 720, 975, 885}, gruen);
+        zeile("txt_Zahl_Spieler(2)", {1440, 720, 975, 885}, gruen);
+        zeile("txt_Zahl_Spieler(3)", {2640, 720, 975, 885}, gruen);
+        zeile("txt_Zahl_Computer(1)", {5040, 720, 975, 885}, rot);
+        zeile("txt_Zahl_Computer(2)", {6240, 720, 975, 885}, rot);
+        zeile("txt_Zahl_Computer(3)", {7440, 720, 975, 885}, rot);
+        zeile("lbl_Gewinn_Spieler", {240, 1800, 3375, 255}, gruen);
+        zeile("lbl_Gewinn_Computer", {5040, 1800, 3375, 255}, rot);
+        zeile("cmd_Enter", {3840, 720, 975, 1335}, QColor());
+        zeile("txt_Spielausgang", {5040, 2160, 3375, 495}, QColor(128, 128, 128));
+        zeile("cmd_neu", {240, 2160, 3375, 495}, QColor());
+        zeile("cmd_Statistik", {3840, 2160, 975, 495}, QColor());
+        zeile("lbl_2", {4200, 120, 4455, 495}, QColor());
+    }
+
+    // Every control stands where the layout puts it, in its colours, and is painted so.
+    void anordnung() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rechteck);
+        QFETCH(QColor, hintergrund);
+
+        QCOMPARE(m_fenster->size(), QSize(582, 190));
+        QCOMPARE(m_fenster->minimumSize(), m_fenster->maximumSize());
+        auto* w = m_fenster->findChild<QWidget*>(name);
+        QVERIFY(w);
+        const QRect erwartet(rechteck.x() / 15, rechteck.y() / 15, rechteck.width() / 15,
+                             rechteck.height() / 15);
+        QCOMPARE(w->geometry(), erwartet);
+        if (hintergrund.isValid()) {
+            // A pixel near the lower left corner shows the background, away from the text and
+            // from the text cursor in the middle of an empty field.
+            const QImage bild = m_fenster->grab().toImage();
+            const QPoint punkt(erwartet.left() + 6, erwartet.bottom() - 4);
+            QCOMPARE(bild.pixelColor(punkt), hintergrund);
+        }
+    }
+
+    void schriften_und_farben() {
+        QCOMPARE(m_fenster->palette().color(QPalette::Window), QColor(192, 192, 192));
+        QCOMPARE(spieler(1)->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(spieler(1)->font().pointSizeF(), 36.0);
+        QCOMPARE(spieler(1)->alignment(), Qt::AlignCenter);
+        QCOMPARE(feld("txt_Spielausgang")->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(feld("txt_Spielausgang")->palette().color(QPalette::Text), QColor(0, 0, 255));
+        QCOMPARE(label("lbl_2")->font().pointSizeF(), 18.0);
+        QVERIFY(label("lbl_2")->font().italic());
+        QCOMPARE(label("lbl_2")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(label("lbl_Gewinn_Spieler")->font().pointSizeF(), 9.75);
+        // MS Sans Serif resolves to a font of Arial's widths, not to a much wider fallback.
+        QCOMPARE(QFontInfo(label("lbl_2")->font()).family(),
+                 QFontInfo(QFont(QStringLiteral("Arial"))).family());
+    }
+
+    // Every text the window can show fits its control at the chosen fonts.
+    void alle_texte_passen() {
+        auto passt = [](QWidget* w, const QString& text) {
+            const int breite = w->fontMetrics().horizontalAdvance(text);
+            const int platz = qobject_cast<QPushButton*>(w) ? w->width() - 8 : w->width() - 4;
+            const bool ok = breite <= platz && w->fontMetrics().height() <= w->height();
+            if (!ok) {
+                qWarning() << w->objectName() << text << breite << platz;
+            }
+            return ok;
+        };
+        for (auto* lbl : m_fenster->findChildren<QLabel*>()) {
+            QVERIFY(passt(lbl, lbl->text()));
+        }
+        for (auto* cmd : m_fenster->findChildren<QPushButton*>()) {
+            QVERIFY(passt(cmd, cmd->text()));
+        }
+        QVERIFY(passt(label("lbl_Gewinn_Computer"), QStringLiteral("Computer hat 9 Punkte")));
+        for (const char* text :
+             {"Sie haben gewonnen!", "Sie haben verloren!", "Es ist unendschieden!"}) {
+            QVERIFY(passt(feld("txt_Spielausgang"), QString::fromUtf8(text)));
+        }
+        for (const char* zahl : {"10", "12", "-2"}) {
+            QVERIFY(passt(spieler(1), QString::fromLatin1(zahl)));
+        }
+    }
+
+    void tabulatorreihenfolge() {
+        const QStringList kette = {"txt_Zahl_Spieler(2)",  "txt_Zahl_Spieler(3)",
+                                   "txt_Zahl_Computer(1)", "txt_Zahl_Computer(2)",
+                                   "txt_Zahl_Computer(3)", "cmd_Enter",
+                                   "txt_Spielausgang",     "cmd_neu",
+                                   "cmd_Statistik",        "txt_Zahl_Spieler(1)"};
+        for (const auto& name : kette) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+        }
+    }
+
+    // The entry rule, as a table of what the player does and what the fields then hold.
+    // Steps: "F<k>" clicks into field k and puts the cursor at the end, "T<text>" types into
+    // the focused control ("_" stands for a blank), "P<text>" pastes, "A" deletes the whole text
+    // at once.
+    void eingaberegel_data() {
+        QTest::addColumn<QString>("schritte");
+        QTest::addColumn<QStringList>("felder");
+        QTest::addColumn<QString>("fokus");
+        auto zeile = [](const char* name, const char* schritte, QStringList felder,
+                        const char* fokus) {
+            QTest::newRow(name) << QString::fromUtf8(schritte) << felder
+                                << QString::fromLatin1(fokus);
+        };
+        zeile("erste Ziffer", "T7", {"7", "", ""}, "txt_Zahl_Spieler(2)");
+        zeile("zweite Ziffer ergaenzt", "T7 T2", {"7", "2", "1"}, "cmd_Enter");
+        zeile("genau zehn", "T5 T5", {"5", "5", "0"}, "cmd_Enter");
+        zeile("ueber zehn wird abgewiesen", "T7 F3 T5 F2 T4", {"", "", "5"}, "txt_Zahl_Spieler(1)");
+        zeile("Buchstabe im ersten Feld", "Ta", {"", "", ""}, "txt_Zahl_Spieler(1)");
+        zeile("einzelnes Minus", "T-", {"", "", ""}, "txt_Zahl_Spieler(1)");
+        zeile("Buchstabe im zweiten Feld", "T3 Tx", {"3", "", ""}, "txt_Zahl_Spieler(2)");
+        zeile("Blank im zweiten Feld", "T3 T_", {"3", "", ""}, "txt_Zahl_Spieler(2)");
+        zeile("zweites Feld ohne erstes", "F2 T4", {"", "4", ""}, "txt_Zahl_Spieler(2)");
+        zeile("Text im zweiten Feld ohne erstes", "F2 Tx", {"", "x", ""}, "txt_Zahl_Spieler(2)");
+        zeile("erstes Feld leert das zweite", "F2 T4 F1 T3", {"3", "", ""}, "txt_Zahl_Spieler(2)");
+        zeile("neue erste Zahl", "T3 T4 F1 A T6", {"6", "", ""}, "txt_Zahl_Spieler(2)");
+        zeile("aus 1 wird 10", "T1 F1 T0 T0", {"10", "0", "0"}, "cmd_Enter");
+        zeile("minus zwei eingefuegt", "P-2 T3", {"-2", "3", "9"}, "cmd_Enter");
+        zeile("erstes Feld ganz geloescht", "T3 T4 F1 A", {"", "4", "3"}, "txt_Zahl_Spieler(1)");
+        zeile("zweites Feld geloescht", "T3 T4 F2 A", {"3", "", "3"}, "txt_Zahl_Spieler(2)");
+        zeile("dritte Zahl ueberschreibbar", "T3 T4 F3 A T9", {"3", "4", "9"},
+              "txt_Zahl_Spieler(3)");
+        zeile("zweieinhalb", "P2,5 T3", {"2,5", "3", "5"}, "cmd_Enter");
+        zeile("dreieinhalb", "P3,5 T3", {"3,5", "3", "3"}, "cmd_Enter");
+        zeile("Exponent", "P1e0 T2", {"1e0", "2", "7"}, "cmd_Enter");
+        zeile("Tausenderpunkt ist keine Zahl", "P1.000", {"", "", ""}, "txt_Zahl_Spieler(1)");
+        zeile("zu gross fuer 16 Bit", "P40000", {"", "", ""}, "txt_Zahl_Spieler(1)");
+        zeile("dritte Zahl zu gross fuer 16 Bit", "P-32768 T0", {"", "", ""},
+              "txt_Zahl_Spieler(1)");
+        zeile("groesste dritte Zahl", "P-32757 T0", {"-32757", "0", "32767"}, "cmd_Enter");
+    }
+
+    void eingaberegel() {
+        QFETCH(QString, schritte);
+        QFETCH(QStringList, felder);
+        QFETCH(QString, fokus);
+
+        for (const auto& schritt : schritte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            ausfuehren(schritt);
+        }
+        for (int k = 1; k <= 3; ++k) {
+            QCOMPARE(spieler(k)->text(), felder.at(k - 1));
+        }
+        QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
+        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 0);
+    }
+
+    // The typical game: 3 and 4 typed, Enter pressed on the button the focus moved to.
+    void partie_mit_der_tastatur() {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QCOMPARE(QApplication::focusWidget(), knopf("cmd_Enter"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        QCOMPARE(computer(1)->text(), QStringLiteral("6"));
+        QCOMPARE(computer(2)->text(), QStringLiteral("1"));
+        QCOMPARE(computer(3)->text(), QStringLiteral("3"));
+        QCOMPARE(feld("txt_Spielausgang")->text(), QStringLiteral("Sie haben gewonnen!"));
+        QCOMPARE(label("lbl_Gewinn_Spieler")->text(), QStringLiteral("Spieler hat 4 Punkte"));
+        QCOMPARE(label("lbl_Gewinn_Computer")->text(), QStringLiteral("Computer hat 3 Punkte"));
+        QCOMPARE(QApplication::focusWidget(), knopf("cmd_Enter"));
+        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 1);
+        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
+                 QByteArrayLiteral("1\r\n0\r\n0\r\n"));
+
+        // Space presses the focused button too, and the same numbers play another game.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 3);
+
+        // A new number in field 1 empties fields 2 and 3 but leaves the last game's result.
+        QTest::mouseClick(spieler(1), Qt::LeftButton);
+        QTest::keyClick(spieler(1), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spieler(1), QStringLiteral("1"));
+        QCOMPARE(spieler(2)->text(), QString());
+        QCOMPARE(spieler(3)->text(), QString());
+        QCOMPARE(computer(1)->text(), QStringLiteral("6"));
+        QCOMPARE(feld("txt_Spielausgang")->text(), QStringLiteral("Sie haben gewonnen!"));
+    }
+
+    void ausgaenge_data() {
+        QTest::addColumn<QString>("zahlen");
+        QTest::addColumn<QString>("ausgang");
+        QTest::addColumn<QString>("spieler_punkte");
+        QTest::addColumn<QString>("computer_punkte");
+        // Against 6, 1, 3.
+        QTest::newRow("verloren") << "1 1"
+                                  << "Sie haben verloren!"
+                                  << "Spieler hat 3 Punkte"
+                                  << "Computer hat 4 Punkte";
+        QTest::newRow("unentschieden") << "6 1"
+                                       << "Es ist unendschieden!"
+                                       << "Spieler hat 3 Punkte"
+                                       << "Computer hat 3 Punkte";
+    }
+
+    void ausgaenge() {
+        QFETCH(QString, zahlen);
+        QFETCH(QString, ausgang);
+        QFETCH(QString, spieler_punkte);
+        QFETCH(QString, computer_punkte);
+        for (const auto& zahl : zahlen.split(QLatin1Char(' '))) {
+            QTest::keyClicks(QApplication::focusWidget(), zahl);
+        }
+        QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
+        QCOMPARE(feld("txt_Spielausgang")->text(), ausgang);
+        QCOMPARE(label("lbl_Gewinn_Spieler")->text(), spieler_punkte);
+        QCOMPARE(label("lbl_Gewinn_Computer")->text(), computer_punkte);
+    }
+
+    // Return or Escape in a text field evaluates nothing and presses no button.
+    void eingabetaste_im_textfeld() {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        for (int k : {1, 2, 3}) {
+            QTest::mouseClick(spieler(k), Qt::LeftButton);
+            for (auto taste : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                QTest::keyClick(QApplication::focusWidget(), taste);
+            }
+        }
+        QTest::mouseClick(feld("txt_Spielausgang"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::mouseClick(computer(1), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_fenster->spiel().partien_summieren(), 0);
+        QVERIFY(computer(1)->text().isEmpty());
+        QVERIFY(m_fenster->isVisible());
+    }
+
+    void leere_felder_data() {
+        QTest::addColumn<QStringList>("felder");
+        QTest::newRow("alle leer") << QStringList{"", "", ""};
+        QTest::newRow("zweites leer") << QStringList{"3", "", "3"};
+        QTest::newRow("nur drittes leer") << QStringList{"3", "4", ""};
+    }
+
+    void leere_felder() {
+        QFETCH(QStringList, felder);
+        felder_setzen(felder);
+        QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), spieler(1));
+        QCOMPARE(m_fenster->spiel().partien_summieren(), 0);
+        QVERIFY(computer(1)->text().isEmpty());
+        QVERIFY(feld("txt_Spielausgang")->text().isEmpty());
+    }
+
+    void unbrauchbares_drittes_feld_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Text") << QStringLiteral("x");
+        QTest::newRow("zu gross") << QStringLiteral("40000");
+        QTest::newRow("unendlich") << QStringLiteral("inf");
+    }
+
+    // Field 3 has no rule of its own; what it holds when no number is counted as no game.
+    void unbrauchbares_drittes_feld() {
+        QFETCH(QString, text);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QTest::mouseClick(spieler(3), Qt::LeftButton);
+        QTest::keyClick(spieler(3), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spieler(3), text);
+        QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
+
+        QCOMPARE(m_fenster->spiel().partien_summieren(), 0);
+        QCOMPARE(QApplication::focusWidget(), spieler(3));
+        QCOMPARE(spieler(3)->selectedText(), text);
+        QVERIFY(computer(1)->text().isEmpty());
+        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
+    }
+
+    void ueberschriebenes_drittes_feld_zaehlt() {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QTest::mouseClick(spieler(3), Qt::LeftButton);
+        QTest::keyClick(spieler(3), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(spieler(3), QStringLiteral("9"));
+        QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
+        QCOMPARE(m_fenster->spiel().zahl_spieler(), (Zahlentripel{{3, 4, 9}}));
+        QCOMPARE(m_fenster->spiel().partien_summieren(), 1);
+    }
+
+    void neue_partie() {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // the outcome field
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // "neu"
+        QCOMPARE(QApplication::focusWidget(), knopf("cmd_neu"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+        for (int k = 1; k <= 3; ++k) {
+            QVERIFY(spieler(k)->text().isEmpty());
+            QVERIFY(computer(k)->text().isEmpty());
+        }
+        QVERIFY(label("lbl_Gewinn_Spieler")->text().isEmpty());
+        QVERIFY(label("lbl_Gewinn_Computer")->text().isEmpty());
+        QVERIFY(feld("txt_Spielausgang")->text().isEmpty());
+        QCOMPARE(QApplication::focusWidget(), spieler(1));
+        QCOMPARE(m_fenster->spiel().zahl_spieler(), Zahlentripel{});
+        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 1);
+        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
+                 QByteArrayLiteral("1\r\n0\r\n0\r\n"));
+    }
+
+private:
+    QLineEdit* feld(const QString& name) const {
+        auto* txt = m_fenster->findChild<QLineEdit*>(name);
+        if (!txt) {
+            qFatal("no field %s", qPrintable(name));
+        }
+        return txt;
+    }
+    QLineEdit* feld(const char* name) const { return feld(QString::fromLatin1(name)); }
+    QLineEdit* spieler(int k) const { return feld(QStringLiteral("txt_Zahl_Spieler(%1)").arg(k)); }
+    QLineEdit* computer(int k) const {
+        return feld(QStringLiteral("txt_Zahl_Computer(%1)").arg(k));
+    }
+    QLabel* label(const char* name) const {
+        return m_fenster->findChild<QLabel*>(QString::fromLatin1(name));
+    }
+    QPushButton* knopf(const char* name) const {
+        return m_fenster->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    void felder_setzen(const QStringList& felder) {
+        // Field 3 first, then 2, then 1 would run the rule; set them without it.
+        for (int k = 1; k <= 3; ++k) {
+            const QSignalBlocker stumm(spieler(k));
+            spieler(k)->setText(felder.at(k - 1));
+        }
+    }
+
+    void ausfuehren(const QString& schritt) {
+        const QChar art = schritt.at(0);
+        const QString rest = schritt.mid(1);
+        QWidget* ziel = QApplication::focusWidget();
+        if (art == QLatin1Char('F')) {
+            auto* txt = spieler(rest.toInt());
+            QTest::mouseClick(txt, Qt::LeftButton);
+            QTest::keyClick(txt, Qt::Key_End);
+        } else if (art == QLatin1Char('T')) {
+            QTest::keyClicks(ziel, QString(rest).replace(QLatin1Char('_'), QLatin1Char(' ')));
+        } else if (art == QLatin1Char('P')) {
+            QGuiApplication::clipboard()->setText(rest);
+            QTest::keyClick(ziel, Qt::Key_V, Qt::ControlModifier);
+        } else if (art == QLatin1Char('A')) {
+            QTest::keyClick(ziel, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + schritt));
+        }
+    }
+
+    std::unique_ptr<Arbeitsverzeichnis> m_ordner;
+    std::unique_ptr<frm_Morvantis> m_fenster;
+};
+
+QTEST_MAIN(tst_frm_Morvantis)
+#include "tst_frm_morvantis.moc"
