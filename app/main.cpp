@@ -45,6 +45,8 @@ int main(int argc, char* argv[]) {
         qt_message_output(meldung.typ, QMessageLogContext(), meldung.text);
     }
     startmeldungen().clear();
+    // Ties the windows to the desktop entry and its icon (the application id under Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.morvantis.Morvantis"));
 
     // The interface is German, so the toolkit's own texts (the fields' context menus) are too.
     QTranslator qt_texte;
