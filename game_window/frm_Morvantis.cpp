@@ -3,7 +3,9 @@
 #include "Zahlentext.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFont>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,6 +67,10 @@ frm_Morvantis::~frm_Morvantis() = default;
 void frm_Morvantis::steuerelemente_anlegen() {
     setObjectName(QStringLiteral("frm_Morvantis"));
     setWindowTitle(QStringLiteral("Morvantis"));
+    QIcon symbol;
+    symbol.addFile(QStringLiteral(":/icons/morvantis-16.xpm"));
+    symbol.addFile(QStringLiteral(":/icons/morvantis-32.xpm"));
+    setWindowIcon(symbol);
     setFixedSize(8730 / 15, 2850 / 15);
     setFont(dialogschrift());
     faerben(this, QPalette::Window, hellgrau);
@@ -236,6 +242,10 @@ void frm_Morvantis::cmd_Enter_Click() {
     m_lbl_Gewinn_Computer->setText(QStringLiteral("Computer hat ") +
                                    Zahlentext::schlicht(ergebnis.punkte_computer) +
                                    QStringLiteral(" Punkte"));
+    // A shown statistics window paints again, so that it never shows stale counts.
+    if (m_frm_Statistik && m_frm_Statistik->isVisible()) {
+        m_frm_Statistik->update();
+    }
 }
 
 void frm_Morvantis::cmd_neu_Click() {
@@ -250,4 +260,17 @@ void frm_Morvantis::cmd_neu_Click() {
     spielerfeld(1)->setFocus();
 }
 
-void frm_Morvantis::cmd_Statistik_Click() {}
+void frm_Morvantis::cmd_Statistik_Click() {
+    // Created on first use and after its close box; a hidden window shows again where it was.
+    if (!m_frm_Statistik) {
+        m_frm_Statistik = new frm_Statistik(m_spiel, *this);
+    }
+    m_frm_Statistik->show();
+    m_frm_Statistik->raise();
+    m_frm_Statistik->activateWindow();
+}
+
+void frm_Morvantis::closeEvent(QCloseEvent* event) {
+    delete m_frm_Statistik.data();
+    QWidget::closeEvent(event);
+}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Spiel.h"
+#include "frm_Statistik.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -21,6 +23,10 @@ public:
     ~frm_Morvantis() override;
 
     Spiel& spiel() { return m_spiel; }
+
+protected:
+    // Closing the game window ends the program; a statistics window, shown or hidden, goes too.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void steuerelemente_anlegen();
@@ -47,4 +53,7 @@ private:
     QPushButton* m_cmd_neu = nullptr;
     QPushButton* m_cmd_Statistik = nullptr;
     QLabel* m_lbl_2 = nullptr;
+
+    // The statistics window while it exists; its close box deletes it.
+    QPointer<frm_Statistik> m_frm_Statistik;
 };

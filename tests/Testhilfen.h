@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -54,5 +55,24 @@ inline void datei_schreiben(const QString& name, const QByteArray& inhalt) {
 }
 
 inline const QByteArray drei_nullen = QByteArrayLiteral("0\r\n0\r\n0\r\n");
+
+// Numbers that win against the draw 0, 0, 10 (which feste_ziehung({0, 0}) makes).
+inline Zahlentripel gewinnzahlen() {
+    return Zahlentripel{{3, 3, 4}};
+}
+
+// Counts the paint events a widget receives.
+class Malzaehler : public QObject {
+public:
+    int anzahl = 0;
+
+protected:
+    bool eventFilter(QObject* /*objekt*/, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint) {
+            ++anzahl;
+        }
+        return false;
+    }
+};
 
 } // namespace testhilfen

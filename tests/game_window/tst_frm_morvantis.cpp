@@ -35,6 +35,7 @@ private slots:
 
     void start_legt_datei_an_und_fokus_im_ersten_feld() {
         QCOMPARE(m_fenster->windowTitle(), QStringLiteral("Morvantis"));
+        QCOMPARE(m_fenster->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
         QCOMPARE(QApplication::focusWidget(), spieler(1));
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
         for (int k = 1; k <= 3; ++k) {

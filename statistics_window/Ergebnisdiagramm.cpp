@@ -1,0 +1,153 @@
+#include "Ergebnisdiagramm.h"
+
+#include "Spiel.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// The chart's own coordinates on the inner area of the frame: x from -0.5 at the left edge to
+// 3.5 at the right, y from 1.1 at the top down to -0.1 at the bottom. The bars stand on y = 0,
+// and a share of 1 reaches y = 1. Coordinates are single precision.
+constexpr float links = -0.5F;
+constexpr float rechts = 3.5F;
+constexpr float oben = 1.1F;
+constexpr float unten = -0.1F;
+
+constexpr QColor hellcyan(128, 255, 255);
+constexpr QColor schwarz(0, 0, 0);
+constexpr QColor rot(255, 0, 0);
+constexpr QColor blau(0, 0, 255);
+
+// Maps chart coordinates to device-independent pixels of the inner area. The painter itself is
+// not scaled, so that lines stay one pixel wide.
+class Abbildung {
+public:
+    explicit Abbildung(const QRectF& innen) : m_innen(innen) {}
+
+    QPointF operator()(float x, float y) const {
+        return {m_innen.left() + (double{x} - links) * m_innen.width() / (rechts - links),
+                m_innen.top() + (oben - double{y}) * m_innen.height() / (oben - unten)};
+    }
+
+private:
+    QRectF m_innen;
+};
+
+float anteil(std::int64_t anzahl, std::int64_t gesamt) {
+    return static_cast<float>(static_cast<double>(anzahl) / static_cast<double>(gesamt));
+}
+
+} // namespace
+
+Ergebnisdiagramm::Ergebnisdiagramm(Spiel& spiel, QWidget* parent) : QFrame(parent), m_spiel(spiel) {
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QPalette farben = palette();
+    farben.setColor(QPalette::Window, hellcyan);
+    farben.setColor(QPalette::WindowText, schwarz);
+    setPalette(farben);
+    setAutoFillBackground(true);
+    QFont schrift{QStringLiteral("Arial")};
+    schrift.setPointSizeF(8.25);
+    setFont(schrift);
+    // The picture area is the first stop of the window's tab order.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void Ergebnisdiagramm::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    rahmen_zeichnen(painter);
+    diagramm_zeichnen(painter);
+}
+
+void Ergebnisdiagramm::rahmen_zeichnen(QPainter& painter) const {
+    // The sunken frame in two rings of one device-independent pixel each: dark above and left,
+    // light below and right. Drawn as filled strips, which stay whole pixels at any device
+    // pixel ratio, where the toolkit's own frame lines come out shifted.
+    const QPalette& farben = palette();
+    const std::array<std::pair<QColor, QColor>, 2> ringe{{
+        {farben.color(QPalette::Dark), farben.color(QPalette::Light)},
+        {farben.color(QPalette::Shadow), farben.color(QPalette::Midlight)},
+    }};
+    QRect r = rect();
+    for (const auto& [oben_links, unten_rechts] : ringe) {
+        painter.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), oben_links);
+        painter.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), oben_links);
+        painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), unten_rechts);
+        painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), unten_rechts);
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) {
+    const std::int64_t gesamt = m_spiel.partien_summieren();
+    const QRectF innen = contentsRect();
+    if (gesamt == 0) {
+        painter.fillRect(innen, palette().color(QPalette::Window));
+        return;
+    }
+
+    const Abbildung punkt(innen);
+    painter.save();
+    painter.setClipRect(innen);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    // The painter is only scaled by the device pixel ratio, so a pen of width 1 draws lines one
+    // device-independent pixel wide. (A cosmetic pen would be one device pixel wide instead.)
+    QPen linie(schwarz, 1.0);
+    linie.setCosmetic(false);
+    linie.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(linie);
+
+    const Partienstand& stand = m_spiel.partienstand();
+    struct Balken {
+        float von;
+        float hoehe;
+        QColor fuellung;
+    };
+    const std::array<Balken, 3> balken{{
+        {0.0F, anteil(stand.gewonnene_partien, gesamt), rot},
+        {1.0F, anteil(stand.verlorene_partien, gesamt), blau},
+        {2.0F, anteil(stand.ausgleich_partien, gesamt), schwarz},
+    }};
+    for (const auto& b : balken) {
+        painter.setBrush(QBrush(b.fuellung, Qt::SolidPattern));
+        painter.drawRect(QRectF(punkt(b.von, b.hoehe), punkt(b.von + 1.0F, 0.0F)));
+    }
+    painter.setBrush(Qt::NoBrush);
+
+    auto strich = [&](float x1, float y1, float x2, float y2) {
+        painter.drawLine(punkt(x1, y1), punkt(x2, y2));
+    };
+    auto text = [&](float x, float y, const QString& inhalt) {
+        // The point is the text's upper left corner.
+        painter.drawText(QRectF(punkt(x, y), innen.bottomRight()),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, inhalt);
+    };
+
+    text(-0.5F, 0.3F, QStringLiteral("1/4"));
+    strich(0.0F, 0.25F, 2.0F, 0.25F);
+    text(-0.5F, 0.8F, QStringLiteral("3/4"));
+    strich(0.0F, 0.75F, 2.0F, 0.75F);
+    strich(0.6F, 1.0F, 1.4F, 1.0F);
+    strich(0.6F, 0.5F, 1.4F, 0.5F);
+    for (const int achtel : {1, 3, 5, 7}) {
+        const float y = static_cast<float>(achtel) / 8.0F;
+        strich(0.8F, y, 1.2F, y);
+    }
+    for (const int sechzehntel : {1, 3, 5, 7, 9, 11, 13, 15}) {
+        const float y = static_cast<float>(sechzehntel) / 16.0F;
+        strich(0.9F, y, 1.1F, y);
+    }
+    constexpr float ein_drittel = 1.0F / 3.0F;
+    constexpr float zwei_drittel = 2.0F / 3.0F;
+    strich(0.0F, ein_drittel, 0.5F, ein_drittel);
+    strich(1.5F, ein_drittel, 2.0F, ein_drittel);
+    strich(0.0F, zwei_drittel, 0.5F, zwei_drittel);
+    strich(1.5F, zwei_drittel, 2.0F, zwei_drittel);
+    painter.restore();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class Ergebnisdiagramm;
+class QLabel;
+class QPushButton;
+class Spiel;
+
+// The statistics window: how many games the player has won, lost and drawn, the chart of their
+// shares, and the clearing of the counters. It is a top-level window of its own with no owner,
+// reads and changes the counters only through the game, and keeps no state of its own.
+class frm_Statistik : public QWidget {
+    Q_OBJECT
+
+public:
+    // Placed relative to the game window's outer corner when it is created. It closes and is
+    // deleted when its close box is used, and goes with the game window if that is destroyed.
+    frm_Statistik(Spiel& spiel, QWidget& spielfenster);
+    ~frm_Statistik() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void steuerelemente_anlegen();
+    void Form_Load(const QWidget& spielfenster);
+    // The window's paint step: the counts in their labels.
+    void Form_Paint();
+    void cmd_Loeschen_Click();
+    void cmd_OK_Click();
+
+    Spiel& m_spiel;
+
+    Ergebnisdiagramm* m_Bild = nullptr;
+    std::array<QLabel*, 3> m_lbl_Anzahl{};
+    QPushButton* m_cmd_Loeschen = nullptr;
+    QPushButton* m_cmd_OK = nullptr;
+    QLabel* m_Label1 = nullptr;
+    QLabel* m_Label2 = nullptr;
+    QLabel* m_Label3 = nullptr;
+};
