@@ -4,11 +4,13 @@
 set -euo pipefail
 
 run_packages=(cmake g++ ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2)
-test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox xclip)
+test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox xclip desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev)
+# The benchmarks (bench/): Google Benchmark, and Xlib with DAMAGE for the start-up watcher.
+bench_packages=(libbenchmark-dev libx11-dev libxdamage-dev)
 
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;
-test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
 *)
     echo "usage: $0 run|test" >&2
     exit 2

@@ -7,3 +7,13 @@ cmake --preset default -S "$here"
 cmake --build "$here/build/default"
 cd "$here"
 ctest --preset default
+
+# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+cmake --preset asan -S "$here"
+cmake --build "$here/build/asan"
+ctest --preset asan
+
+# Bounded libFuzzer runs of the counters file reader and of the number text (built with clang).
+cmake --preset fuzz -S "$here"
+cmake --build "$here/build/fuzz"
+ctest --preset fuzz

@@ -19,10 +19,6 @@ namespace {
 
 const QString dateiname = QStringLiteral("Morvantis_.dat");
 
-Zahlentripel gewinnzahlen() {
-    return Zahlentripel{{3, 3, 4}};
-} // wins against 0 0 10
-
 bool ist_root() {
     return ::geteuid() == 0;
 }

@@ -1,0 +1,185 @@
+#include "../Testhilfen.h"
+
+#include "Spiel.h"
+#include "Zaehlerdatei.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace testhilfen;
+
+using Zaehler = Zaehlerdatei::Zaehler;
+Q_DECLARE_METATYPE(Zaehler)
+
+namespace {
+
+const QString dateiname = QStringLiteral("Morvantis_.dat");
+
+// What the game saw while the disk was full.
+struct Verlauf {
+    std::int64_t gewonnen_beim_start = -1;
+    std::int64_t gewonnen_nach_drei_partien = -1;
+    std::int64_t gewonnen_nach_loeschen_und_partie = -1;
+    bool schreiben_gelungen = true;
+};
+
+// Plays in a child process whose files may grow to no more than `grenze` bytes, as on a full
+// disk; the limit ends with the child. The signal that would kill a process that writes past
+// the limit is ignored, so every write past it just fails.
+Verlauf mit_voller_platte_spielen(rlim_t grenze) {
+    int kanal[2];
+    if (::pipe(kanal) != 0) {
+        qFatal("pipe failed");
+    }
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::close(kanal[0]);
+        const rlimit limit{grenze, grenze};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(3);
+        }
+        std::signal(SIGXFSZ, SIG_IGN);
+
+        Verlauf verlauf;
+        Spiel spiel(feste_ziehung({0, 0}));
+        spiel.spiel_starten();
+        verlauf.gewonnen_beim_start = spiel.partienstand().gewonnene_partien;
+        for (int i = 0; i < 3; ++i) {
+            spiel.partie_werten(gewinnzahlen());
+        }
+        verlauf.gewonnen_nach_drei_partien = spiel.partienstand().gewonnene_partien;
+        spiel.partien_loeschen();
+        spiel.partie_werten(gewinnzahlen());
+        verlauf.gewonnen_nach_loeschen_und_partie = spiel.partienstand().gewonnene_partien;
+        verlauf.schreiben_gelungen = Zaehlerdatei().zaehler_schreiben({7, 0, 0});
+
+        const bool geschrieben = ::write(kanal[1], &verlauf, sizeof verlauf) == sizeof verlauf;
+        ::_exit(geschrieben ? 0 : 4);
+    }
+    ::close(kanal[1]);
+    Verlauf verlauf;
+    const bool gelesen = kind > 0 && ::read(kanal[0], &verlauf, sizeof verlauf) == sizeof verlauf;
+    ::close(kanal[0]);
+    int status = 0;
+    if (kind > 0) {
+        ::waitpid(kind, &status, 0);
+    }
+    if (!gelesen || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        qWarning("child status %d", status);
+        verlauf = Verlauf{};
+    }
+    return verlauf;
+}
+
+QByteArray megabytes(int mb, char zeichen) {
+    return QByteArray(mb * 1024 * 1024, zeichen);
+}
+
+} // namespace
+
+class tst_Dateifehler : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_ordner = std::make_unique<Arbeitsverzeichnis>(); }
+    void cleanup() { m_ordner.reset(); }
+
+    void volle_platte_data() {
+        QTest::addColumn<bool>("datei_da");
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<int>("grenze");
+        QTest::addColumn<std::int64_t>("gewonnen_beim_start");
+
+        const QByteArray lesbar = QByteArrayLiteral("5\r\n2\r\n1\r\n");
+        QTest::newRow("Datei da, 4 Bytes frei") << true << lesbar << 4 << std::int64_t{5};
+        // All but the last byte of the new file fit: the write fails at its very end.
+        QTest::newRow("Datei da, 8 Bytes frei") << true << lesbar << 8 << std::int64_t{5};
+        QTest::newRow("unlesbare Datei da")
+            << true << QByteArrayLiteral("5\r\nzwei\r\n1\r\n") << 4 << std::int64_t{5};
+        QTest::newRow("keine Datei, nichts frei") << false << QByteArray() << 0 << std::int64_t{0};
+        QTest::newRow("keine Datei, 8 Bytes frei") << false << QByteArray() << 8 << std::int64_t{0};
+    }
+
+    // On a full disk nothing can be written: an existing file keeps its old counts, no file is
+    // half made, no temporary file stays behind, and the game plays on in memory.
+    void volle_platte() {
+        QFETCH(bool, datei_da);
+        QFETCH(QByteArray, inhalt);
+        QFETCH(int, grenze);
+        QFETCH(std::int64_t, gewonnen_beim_start);
+        if (datei_da) {
+            datei_schreiben(dateiname, inhalt);
+        }
+
+        const Verlauf verlauf = mit_voller_platte_spielen(static_cast<rlim_t>(grenze));
+        QCOMPARE(verlauf.gewonnen_beim_start, gewonnen_beim_start);
+        QCOMPARE(verlauf.gewonnen_nach_drei_partien, gewonnen_beim_start + 3);
+        QCOMPARE(verlauf.gewonnen_nach_loeschen_und_partie, std::int64_t{1});
+        QVERIFY(!verlauf.schreiben_gelungen);
+
+        const QStringList dateien =
+            QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        if (datei_da) {
+            QCOMPARE(dateien, QStringList{dateiname});
+            QCOMPARE(dateiinhalt(dateiname), inhalt);
+        } else {
+            QCOMPARE(dateien, QStringList{});
+        }
+    }
+
+    void grosse_datei_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<Zaehler>("zaehler");
+        QTest::addColumn<bool>("alles_lesbar");
+
+        const QByteArray drei_werte = QByteArrayLiteral("5\r\n2\r\n1\r\n");
+        QTest::newRow("5 MB Ziffern in einem Wert") << megabytes(5, '7') + "\r\n2\r\n1\r\n"
+                                                    << Zaehler{0, 2, 1} << false;
+        QTest::newRow("5 MB Nullen vor einem Wert")
+            << megabytes(5, '0') + drei_werte << Zaehler{5, 2, 1} << true;
+        QTest::newRow("5 MB Blanks vor dem ersten Wert")
+            << megabytes(5, ' ') + drei_werte << Zaehler{5, 2, 1} << true;
+        QTest::newRow("5 MB Leerzeilen vor dem ersten Wert")
+            << QByteArrayLiteral("\r\n").repeated(5 * 512 * 1024) + drei_werte << Zaehler{5, 2, 1}
+            << true;
+        QTest::newRow("5 MB Blanks hinter einem Wert") << "5" + megabytes(5, ' ') + "\r\n2\r\n1\r\n"
+                                                       << Zaehler{5, 2, 1} << true;
+        QByteArray unsinn(5 * 1024 * 1024, '\0');
+        QRandomGenerator zufall(20240605);
+        zufall.fillRange(reinterpret_cast<quint32*>(unsinn.data()), unsinn.size() / 4);
+        QTest::newRow("drei Werte, dann 5 MB Unsinn")
+            << drei_werte + unsinn << Zaehler{5, 2, 1} << true;
+    }
+
+    // A huge counters file is read in well under a second, gives the right counts and stays as
+    // it is.
+    void grosse_datei() {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(Zaehler, zaehler);
+        QFETCH(bool, alles_lesbar);
+        datei_schreiben(dateiname, inhalt);
+
+        QElapsedTimer uhr;
+        uhr.start();
+        Zaehlerdatei datei;
+        const auto gelesen = datei.zaehler_laden_oder_anlegen();
+        const qint64 dauer = uhr.elapsed();
+        QVERIFY2(dauer < 1000, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
+        QCOMPARE(gelesen, zaehler);
+        QCOMPARE(datei.automatisch_beschreibbar(), alles_lesbar);
+        QVERIFY(dateiinhalt(dateiname) == inhalt);
+    }
+
+private:
+    std::unique_ptr<Arbeitsverzeichnis> m_ordner;
+};
+
+QTEST_GUILESS_MAIN(tst_Dateifehler)
+#include "tst_dateifehler.moc"

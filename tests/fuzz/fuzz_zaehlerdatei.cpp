@@ -1,0 +1,143 @@
+// Fuzzes the counters file reader. Beyond not crashing, each input is read a second way, by a
+// plain parser written straight from the file's description, and both must agree on the three
+// counters, on whether everything was readable and on where the reading stopped.
+
+#include "Zaehlerdatei.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// A read-only stream buffer over exactly the given bytes: reading one byte past them is a
+// heap overflow that the address sanitizer reports.
+class Bytepuffer : public std::streambuf {
+public:
+    Bytepuffer(const char* daten, std::size_t laenge) {
+        char* anfang = const_cast<char*>(daten);
+        setg(anfang, anfang, anfang + laenge);
+    }
+    std::size_t gelesen() const { return static_cast<std::size_t>(gptr() - eback()); }
+};
+
+struct Erwartet {
+    Zaehlerdatei::Zaehler zaehler{};
+    bool alles_lesbar = true;
+    std::size_t ende = 0; // how far the reader gets
+};
+
+bool ist_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// A value is a plain whole number from 0 to the int64 maximum, with blanks around it.
+bool als_zaehler(std::string_view wert, std::int64_t& zahl) {
+    while (!wert.empty() && ist_blank(wert.front())) {
+        wert.remove_prefix(1);
+    }
+    while (!wert.empty() && ist_blank(wert.back())) {
+        wert.remove_suffix(1);
+    }
+    if (wert.empty()) {
+        return false;
+    }
+    for (const char c : wert) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    while (wert.size() > 1 && wert.front() == '0') {
+        wert.remove_prefix(1);
+    }
+    const std::string_view groesste = "9223372036854775807";
+    if (wert.size() > groesste.size() || (wert.size() == groesste.size() && wert > groesste)) {
+        return false;
+    }
+    zahl = std::strtoll(std::string(wert).c_str(), nullptr, 10);
+    return true;
+}
+
+Erwartet nachlesen(std::string_view text) {
+    Erwartet e;
+    std::size_t pos = 0;
+    if (!text.empty() && text[0] == '\xEF') {
+        if (text.substr(0, 3) != "\xEF\xBB\xBF") {
+            e.alles_lesbar = false;
+            e.ende = std::min<std::size_t>(3, text.size());
+            return e;
+        }
+        pos = 3;
+    }
+    for (auto& zaehler : e.zaehler) {
+        pos = text.find_first_not_of(" \t\r\n", pos);
+        if (pos == std::string_view::npos) {
+            pos = text.size();
+            break;
+        }
+        auto ende = text.find_first_of(",\r\n", pos);
+        if (ende == std::string_view::npos) {
+            ende = text.size();
+        }
+        std::int64_t zahl = 0;
+        if (!als_zaehler(text.substr(pos, ende - pos), zahl)) {
+            e.alles_lesbar = false;
+            zahl = 0;
+        }
+        zaehler = zahl;
+        pos = ende;
+        if (pos < text.size()) {
+            // The line end CR LF counts as one end; a lone CR or LF ends a value too.
+            const bool crlf = text.compare(pos, 2, "\r\n") == 0;
+            pos += crlf ? 2 : 1;
+        }
+    }
+    e.ende = pos;
+    return e;
+}
+
+[[noreturn]] void abweichung(const char* was) {
+    std::fprintf(stderr, "counters reader differs from the plain reading: %s\n", was);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t laenge) {
+    const auto* zeichen = reinterpret_cast<const char*>(daten);
+    Bytepuffer puffer(zeichen, laenge);
+    std::istream strom(&puffer);
+    const auto gelesen = Zaehlerdatei::zaehler_lesen(strom);
+
+    for (const auto zaehler : gelesen.zaehler) {
+        if (zaehler < 0) {
+            abweichung("negative counter");
+        }
+    }
+    const auto erwartet = nachlesen(std::string_view(zeichen, laenge));
+    if (gelesen.alles_lesbar != erwartet.alles_lesbar) {
+        abweichung("readable or not");
+    }
+    if (gelesen.zaehler != erwartet.zaehler) {
+        abweichung("counters");
+    }
+    if (puffer.gelesen() != erwartet.ende) {
+        abweichung("end of reading");
+    }
+
+    // What the file gets written with reads back as the same counters.
+    std::istringstream geschrieben(Zaehlerdatei::als_text(gelesen.zaehler));
+    const auto wieder = Zaehlerdatei::zaehler_lesen(geschrieben);
+    if (!wieder.alles_lesbar || wieder.zaehler != gelesen.zaehler) {
+        abweichung("written text does not read back");
+    }
+    return 0;
+}
