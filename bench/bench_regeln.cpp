@@ -1,0 +1,118 @@
+// The game's rules alone, without any window: the point count, the computer's draw and a whole
+// evaluation of a game, once without and once with the counters file written.
+
+#include "Spiel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The player's 3, 4, 3 of the typical game.
+Zahlentripel spielerzahlen() {
+    Zahlentripel spieler;
+    spieler(1) = 3;
+    spieler(2) = 4;
+    spieler(3) = 3;
+    return spieler;
+}
+
+// A fresh empty folder for the counters file, removed again at the end.
+class Ordner {
+public:
+    Ordner() {
+        std::string muster = (fs::temp_directory_path() / "morvantis-bench-XXXXXX").string();
+        if (mkdtemp(muster.data()) == nullptr) {
+            std::abort();
+        }
+        m_pfad = muster;
+    }
+    ~Ordner() {
+        std::error_code fehler;
+        fs::remove_all(m_pfad, fehler);
+    }
+    Ordner(const Ordner&) = delete;
+    Ordner& operator=(const Ordner&) = delete;
+
+    const fs::path& pfad() const { return m_pfad; }
+
+private:
+    fs::path m_pfad;
+};
+
+// A game with the clock-seeded random source of the program. Its counters "file" is a folder,
+// which the game never opens nor replaces, so nothing is read or written while it plays.
+Spiel spiel_ohne_datei(const Ordner& ordner) {
+    Spiel spiel({}, Zaehlerdatei(ordner.pfad()));
+    spiel.spiel_starten();
+    return spiel;
+}
+
+void punkte_zaehlen(benchmark::State& state) {
+    Ordner ordner;
+    Spiel spiel = spiel_ohne_datei(ordner);
+    spiel.dritte_zahl(3, 4);
+    spiel.computer_ziehen();
+    for (auto _ : state) {
+        spiel.punkte_zaehlen();
+        benchmark::DoNotOptimize(spiel.punkte_spieler());
+        benchmark::DoNotOptimize(spiel.punkte_computer());
+    }
+}
+BENCHMARK(punkte_zaehlen);
+
+void computer_ziehen(benchmark::State& state) {
+    Ordner ordner;
+    Spiel spiel = spiel_ohne_datei(ordner);
+    for (auto _ : state) {
+        spiel.computer_ziehen();
+        benchmark::DoNotOptimize(spiel.zahl_computer());
+    }
+}
+BENCHMARK(computer_ziehen);
+
+// A whole evaluation in memory: draw, points, outcome and counters, no file at all.
+void partie_werten_im_speicher(benchmark::State& state) {
+    Ordner ordner;
+    Spiel spiel = spiel_ohne_datei(ordner);
+    const Zahlentripel spieler = spielerzahlen();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(spiel.partie_werten(spieler));
+    }
+}
+BENCHMARK(partie_werten_im_speicher);
+
+// The counters file lies in a folder that does not exist: every game tries to write it and
+// fails at once.
+void partie_werten_ordner_fehlt(benchmark::State& state) {
+    Spiel spiel({}, Zaehlerdatei("/nonexistent-dir/Morvantis_.dat"));
+    spiel.spiel_starten();
+    const Zahlentripel spieler = spielerzahlen();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(spiel.partie_werten(spieler));
+    }
+}
+BENCHMARK(partie_werten_ordner_fehlt);
+
+// As the program plays: every game replaces the counters file atomically (temporary file in
+// the same folder, renamed over the old one).
+void partie_werten_mit_datei(benchmark::State& state) {
+    Ordner ordner;
+    Spiel spiel({}, Zaehlerdatei(ordner.pfad() / Zaehlerdatei::standard_name));
+    spiel.spiel_starten();
+    const Zahlentripel spieler = spielerzahlen();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(spiel.partie_werten(spieler));
+    }
+}
+BENCHMARK(partie_werten_mit_datei);
+
+} // namespace
+
+BENCHMARK_MAIN();
