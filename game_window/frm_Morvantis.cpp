@@ -138,6 +138,24 @@ void frm_Morvantis::steuerelemente_anlegen() {
     m_lbl_2->setFont(schrift("MS Sans Serif", 18, true));
     faerben(m_lbl_2, QPalette::WindowText, blau);
 
+    // What a screen reader says of each control; nothing of it shows on the screen.
+    // The point labels speak for themselves ("Spieler hat 4 Punkte").
+    const std::array<QString, 3> spielerzahlen = {QStringLiteral("Ihre erste Zahl"),
+                                                  QStringLiteral("Ihre zweite Zahl"),
+                                                  QStringLiteral("Ihre dritte Zahl")};
+    const std::array<QString, 3> computerzahlen = {QStringLiteral("Erste Zahl des Computers"),
+                                                   QStringLiteral("Zweite Zahl des Computers"),
+                                                   QStringLiteral("Dritte Zahl des Computers")};
+    for (int k = 1; k <= 3; ++k) {
+        spielerfeld(k)->setAccessibleName(spielerzahlen.at(k - 1));
+        computerfeld(k)->setAccessibleName(computerzahlen.at(k - 1));
+    }
+    m_txt_Spielausgang->setAccessibleName(QStringLiteral("Spielausgang"));
+    m_cmd_Enter->setAccessibleDescription(QStringLiteral("Wertet die Partie aus"));
+    m_cmd_neu->setAccessibleDescription(QStringLiteral("Beginnt eine neue Partie"));
+    m_cmd_Statistik->setAccessibleDescription(
+        QStringLiteral("Zeigt gewonnene, verlorene und ausgeglichene Partien"));
+
     for (int k = 1; k <= 3; ++k) {
         connect(spielerfeld(k), &QLineEdit::textChanged, this,
                 [this, k] { txt_Zahl_Spieler_Change(k); });

@@ -2,8 +2,11 @@
 
 #include "Spiel.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QPen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <array>
 #include <cstdint>
@@ -56,12 +59,40 @@ Ergebnisdiagramm::Ergebnisdiagramm(Spiel& spiel, QWidget* parent) : QFrame(paren
     setFont(schrift);
     // The picture area is the first stop of the window's tab order.
     setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(QStringLiteral("Ergebnisdiagramm"));
 }
 
 void Ergebnisdiagramm::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     rahmen_zeichnen(painter);
     diagramm_zeichnen(painter);
+    if (hasFocus()) {
+        // The focus shows as a dotted line just inside the sunken frame, so that it is seen
+        // also when the window opened with the focus here. The style's own focus frame would
+        // tint the whole chart.
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1.0, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(contentsRect()).adjusted(1.5, 1.5, -1.5, -1.5));
+    }
+}
+
+void Ergebnisdiagramm::beschreibung_setzen(std::int64_t gesamt) {
+    QString beschreibung = QStringLiteral("Noch keine Partien gezählt.");
+    if (gesamt > 0) {
+        const Partienstand& stand = m_spiel.partienstand();
+        const QLocale locale;
+        auto prozent = [&](std::int64_t anzahl) {
+            return locale.toString(
+                       100.0 * static_cast<double>(anzahl) / static_cast<double>(gesamt), 'f', 0) +
+                   QStringLiteral(" Prozent");
+        };
+        beschreibung = QStringLiteral("Gewonnen %1, verloren %2, ausgeglichen %3.")
+                           .arg(prozent(stand.gewonnene_partien), prozent(stand.verlorene_partien),
+                                prozent(stand.ausgleich_partien));
+    }
+    if (accessibleDescription() != beschreibung) {
+        setAccessibleDescription(beschreibung);
+    }
 }
 
 void Ergebnisdiagramm::rahmen_zeichnen(QPainter& painter) const {
@@ -85,6 +116,7 @@ void Ergebnisdiagramm::rahmen_zeichnen(QPainter& painter) const {
 
 void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) {
     const std::int64_t gesamt = m_spiel.partien_summieren();
+    beschreibung_setzen(gesamt);
     const QRectF innen = contentsRect();
     if (gesamt == 0) {
         painter.fillRect(innen, palette().color(QPalette::Window));

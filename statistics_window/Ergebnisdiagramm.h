@@ -2,6 +2,8 @@
 
 #include <QFrame>
 
+#include <cstdint>
+
 class QPainter;
 class Spiel;
 
@@ -20,6 +22,8 @@ protected:
 
 private:
     void rahmen_zeichnen(QPainter& painter) const;
+    // What the chart shows, in words, for screen readers.
+    void beschreibung_setzen(std::int64_t gesamt);
     // The chart step: sums the counters and draws the bars and the ruler, or leaves only the
     // background when no game has been counted.
     void diagramm_zeichnen(QPainter& painter);

@@ -41,9 +41,13 @@ QString mit_vorzeichenstelle(std::int64_t zahl) {
 }
 
 // Sets a caption only when it changes, so that setting it while painting starts no new paint.
-void beschriften(QLabel* label, const QString& text) {
+// A screen reader hears the count together with what it counts.
+void beschriften(QLabel* label, const QString& text, const QString& vorgelesen) {
     if (label->text() != text) {
         label->setText(text);
+    }
+    if (label->accessibleName() != vorgelesen) {
+        label->setAccessibleName(vorgelesen);
     }
 }
 
@@ -132,9 +136,16 @@ void frm_Statistik::paintEvent(QPaintEvent* event) {
 
 void frm_Statistik::Form_Paint() {
     const Partienstand& stand = m_spiel.partienstand();
-    beschriften(m_lbl_Anzahl[0], mit_vorzeichenstelle(stand.gewonnene_partien));
-    beschriften(m_lbl_Anzahl[1], mit_vorzeichenstelle(stand.verlorene_partien));
-    beschriften(m_lbl_Anzahl[2], mit_vorzeichenstelle(stand.ausgleich_partien));
+    const std::array<std::pair<std::int64_t, QString>, 3> anzahlen{{
+        {stand.gewonnene_partien, QStringLiteral("gewonnene Partien")},
+        {stand.verlorene_partien, QStringLiteral("verlorene Partien")},
+        {stand.ausgleich_partien, QStringLiteral("ausgeglichene Partien")},
+    }};
+    for (std::size_t i = 0; i < anzahlen.size(); ++i) {
+        const auto& [anzahl, was] = anzahlen[i];
+        beschriften(m_lbl_Anzahl[i], mit_vorzeichenstelle(anzahl),
+                    was + QStringLiteral(": ") + QLocale().toString(qlonglong{anzahl}));
+    }
 }
 
 void frm_Statistik::cmd_Loeschen_Click() {

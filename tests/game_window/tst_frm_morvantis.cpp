@@ -2,6 +2,7 @@
 
 #include "frm_Morvantis.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -133,6 +134,30 @@ private slots:
         for (const char* zahl : {"10", "12", "-2"}) {
             QVERIFY(passt(spieler(1), QString::fromLatin1(zahl)));
         }
+    }
+
+    // Every control that takes the focus tells a screen reader what it is.
+    void fuer_bildschirmleser() {
+        const QStringList erwartet = {"Ihre erste Zahl",
+                                      "Ihre zweite Zahl",
+                                      "Ihre dritte Zahl",
+                                      "Erste Zahl des Computers",
+                                      "Zweite Zahl des Computers",
+                                      "Dritte Zahl des Computers",
+                                      "Enter",
+                                      "Spielausgang",
+                                      "neu",
+                                      "Statistik"};
+        QStringList gehoert;
+        QWidget* w = spieler(1);
+        do {
+            gehoert << QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+            w = w->nextInFocusChain();
+            while (w->focusPolicy() == Qt::NoFocus) {
+                w = w->nextInFocusChain();
+            }
+        } while (w != spieler(1));
+        QCOMPARE(gehoert, erwartet);
     }
 
     void tabulatorreihenfolge() {

@@ -2,6 +2,7 @@
 
 #include "frm_Morvantis.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -82,7 +83,8 @@ class tst_frm_Statistik : public QObject {
     }
 
     // Whether the chart on the screen shows only its background. The offscreen screen hands out
-    // what the window last painted, without painting it again.
+    // what the window last painted, without painting it again. The dotted focus line one pixel
+    // inside the frame, drawn while the picture area has the focus, is no part of the chart.
     static bool diagramm_leer() {
         auto* bild = in_statistik<QFrame>("Bild");
         QWidget* fenster = bild->window();
@@ -95,9 +97,13 @@ class tst_frm_Statistik : public QObject {
         if (bild_bild.size() != innen.size()) {
             return false;
         }
+        const QRect fokuslinie = bild_bild.rect().adjusted(1, 1, -1, -1);
         for (int y = 0; y < bild_bild.height(); ++y) {
             for (int x = 0; x < bild_bild.width(); ++x) {
-                if (bild_bild.pixelColor(x, y) != QColor(128, 255, 255)) {
+                const bool auf_fokuslinie =
+                    fokuslinie.contains(x, y) && !fokuslinie.adjusted(1, 1, -1, -1).contains(x, y);
+                if (!(auf_fokuslinie && bild->hasFocus()) &&
+                    bild_bild.pixelColor(x, y) != QColor(128, 255, 255)) {
                     return false;
                 }
             }
@@ -299,6 +305,44 @@ private slots:
             QCOMPARE(anzahl(i), anzahlen.at(i));
         }
         QCOMPARE(diagramm_leer(), partien.isEmpty() && zaehlerdatei.isEmpty());
+    }
+
+    // A screen reader hears the counts with what they count and the chart's shares in words;
+    // the picture area shows that it has the focus.
+    void fuer_bildschirmleser() {
+        partie("3", "4", "Sie haben gewonnen!");
+        partie("1", "1", "Sie haben verloren!");
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        auto vorgelesen = [](QWidget* w, QAccessible::Text art) {
+            QAccessibleInterface* schnittstelle = QAccessible::queryAccessibleInterface(w);
+            return schnittstelle ? schnittstelle->text(art) : QString();
+        };
+        QCOMPARE(vorgelesen(in_statistik<QLabel>("lbl_Anzahl(0)"), QAccessible::Name),
+                 QStringLiteral("gewonnene Partien: 1"));
+        QCOMPARE(vorgelesen(in_statistik<QLabel>("lbl_Anzahl(2)"), QAccessible::Name),
+                 QStringLiteral("ausgeglichene Partien: 0"));
+        auto* bild = in_statistik<QFrame>("Bild");
+        QCOMPARE(
+            vorgelesen(bild, QAccessible::Description),
+            QStringLiteral("Gewonnen 50 Prozent, verloren 50 Prozent, ausgeglichen 0 Prozent."));
+
+        QVERIFY(bild->hasFocus());
+        const QImage mit_fokus = bild->grab().toImage();
+        QTest::keyClick(bild, Qt::Key_Tab);
+        QVERIFY(!bild->hasFocus());
+        const QImage ohne_fokus = bild->grab().toImage();
+        // The dotted line runs one pixel inside the frame: some of its first pixels are black.
+        auto schwarze_punkte = [&](const QImage& bild_bild) {
+            int anzahl = 0;
+            for (int x = 2; x < 8; ++x) {
+                const QPoint punkt = bild->contentsRect().topLeft() + QPoint(x, 1);
+                anzahl += bild_bild.pixelColor(punkt) == QColor(0, 0, 0) ? 1 : 0;
+            }
+            return anzahl;
+        };
+        QCOMPARE(schwarze_punkte(ohne_fokus), 0);
+        QVERIFY(schwarze_punkte(mit_fokus) >= 2);
     }
 
     // A game evaluated while the window is shown brings its counts and chart up to date.
