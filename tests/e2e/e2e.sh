@@ -9,91 +9,10 @@ set -uo pipefail
 
 program=$(realpath "$1")
 artefacts=$(realpath -m "$2")
-mkdir -p "$artefacts"
 
-failures=0
-checks=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-    checks=$((checks + 1))
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
-
-workdir=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-# A display of our own, on a number that neither a lock file nor a socket claims yet.
-display_number=
-for n in $(seq 90 189); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$artefacts/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        if [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' ')" = "$xvfb_pid" ] &&
-            xdpyinfo -display ":$n" >/dev/null 2>&1; then
-            display_number=$n
-            break
-        fi
-        sleep 0.1
-    done
-    [ -n "$display_number" ] && break
-    kill "$xvfb_pid" 2>/dev/null
-done
-[ -n "$display_number" ] || { echo "no X display could be started" >&2; exit 1; }
-pids+=("$xvfb_pid")
-export DISPLAY=":$display_number"
-openbox >"$artefacts/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
-
-game_pid=
-start_game() { # start_game [ENV=VALUE...]: starts the program in $workdir
-    (cd "$workdir" && exec env "$@" "$program") >>"$artefacts/program.log" 2>&1 &
-    game_pid=$!
-    pids+=("$game_pid")
-    game=$(wait_window '^Morvantis$') || return 1
-}
-
-# The mapped top-level window with the given caption, once it has appeared (20 s at most).
-wait_window() {
-    local id
-    for _ in $(seq 200); do
-        for id in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-            echo "$id"
-            return 0
-        done
-        sleep 0.1
-    done
-    return 1
-}
-
-# Lets the program handle what was sent before the next look.
-settle() { sleep "${1:-0.25}"; }
-
-click() { # click WINDOW X Y, in window pixels
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-    settle
-}
-keys() {
-    xdotool key --delay 60 "$@"
-    settle
-}
-typed() {
-    xdotool type --delay 80 "$1"
-    settle
-}
+# shellcheck source=x11_helfer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
+x11_starten
 
 # What a text field holds: the field is clicked, its text selected and copied. A field that
 # holds nothing copies nothing, so the clipboard then still holds the marker put there first.
@@ -105,23 +24,7 @@ field_text() { # field_text WINDOW X Y
     xclip -selection clipboard -o 2>/dev/null
 }
 
-shot() { # shot WINDOW NAME
-    import -window "$1" "$artefacts/$2.png"
-}
-
-# The colour of one pixel of a screenshot, as "r,g,b".
-pixel() { # pixel NAME X Y
-    convert "$artefacts/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
-}
-
-geometry() { # geometry WINDOW: "x y width height" of the window on the screen
-    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
-        /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}'
-}
-
-counters() { tr -d '\r' <"$workdir/Morvantis_.dat" | paste -sd' '; }
 total() { tr -d '\r' <"$workdir/Morvantis_.dat" | awk '{s+=$1} END{print s}'; }
-equals() { [ "$1" = "$2" ] || { echo "  expected '$2', got '$1'" >&2; return 1; }; }
 
 # Field centres in window pixels (twips / 15).
 spieler_x=(0 48 128 208)
@@ -204,12 +107,7 @@ fi
 # --- Closing ends the program ------------------------------------------------------------------
 xdotool windowactivate --sync "$game" 2>/dev/null || xdotool windowfocus --sync "$game"
 keys alt+F4
-ended=no
-for _ in $(seq 50); do
-    kill -0 "$game_pid" 2>/dev/null || { ended=yes; break; }
-    sleep 0.1
-done
-check "closing the game window ends the program" equals "$ended" yes
+check "closing the game window ends the program" ends "$game_pid"
 check "no window is left" bash -c '! xdotool search --onlyvisible --name "^(Morvantis|Statistik)$"'
 
 # --- A second start goes on from the counts the first left -------------------------------------
@@ -219,7 +117,45 @@ typed 3
 typed 4
 keys Return
 check "the second run counts on from the file" equals "$(total)" 8
-keys alt+F4
 
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+# Both windows with their frames after that game, as the README shows them.
+click "$game" 288 176
+if stats=$(wait_window '^Statistik$'); then
+    settle
+    read -r gx gy _ _ <<<"$(geometry "$game")"
+    read -r sx sy sw sh <<<"$(geometry "$stats")"
+    right=$((sx + sw > gx + 582 ? sx + sw : gx + 582))
+    import -window root -crop "$((right - gx + 12))x$((sy + sh - gy + 40))+$((gx - 6))+$((gy - 30))" \
+        +repage "$artefacts/beide-fenster.png"
+fi
+xdotool windowactivate --sync "$game" 2>/dev/null || xdotool windowfocus --sync "$game"
+keys alt+F4
+check "the second run ends" ends "$game_pid"
+
+# --- The keyboard alone: a game, the statistics opened, cleared and hidden, a new game --------
+rm -f "$workdir/Morvantis_.dat"
+start_game || { echo "FAIL: the game window did not open a third time" >&2; exit 1; }
+typed 2
+typed 5
+keys Return
+check "a game by keys alone" equals "$(total)" 1
+keys Tab Tab Tab space # from Enter past the outcome field and neu to Statistik
+if stats=$(wait_window '^Statistik$'); then
+    keys Tab space # from the chart to Löschen
+    check "Löschen by the Space key" cmp -s "$workdir/Morvantis_.dat" <(printf '0\r\n0\r\n0\r\n')
+    keys Tab Return # OK
+    check "OK by the Enter key hides the statistics window" \
+        bash -c '! xwininfo -id "$1" | grep -q IsViewable' _ "$stats"
+    # The game window has the focus again, on Statistik: one step back is neu.
+    keys shift+Tab Return
+    typed 1
+    typed 1
+    keys Return
+    check "neu by keys puts the focus in field 1 for the next game" equals "$(total)" 1
+else
+    fail "the statistics window did not open by the Space key"
+fi
+keys alt+F4
+check "the third run ends" ends "$game_pid"
+
+bilanz
