@@ -1,0 +1,181 @@
+#include "../Testhilfen.h"
+
+#include "frm_Morvantis.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIT_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIT_SANITIZER 1
+#endif
+#endif
+
+using namespace testhilfen;
+
+// A megabyte of text pasted into a player field must be dealt with at once, must not bring the
+// program down and must never let a game count with a number the fields do not show.
+class tst_riesige_eingaben : public QObject {
+    Q_OBJECT
+
+#ifdef MIT_SANITIZER
+    // The toolkit copies the pasted text many times over; AddressSanitizer's allocator hands
+    // out fresh pages for every copy of that size, which makes a paste several times slower.
+    static constexpr qint64 hoechstens_ms = 4000;
+#else
+    static constexpr qint64 hoechstens_ms = 1000;
+#endif
+
+    std::unique_ptr<Arbeitsverzeichnis> m_ordner;
+    std::unique_ptr<frm_Morvantis> m_fenster;
+
+    QLineEdit* spieler(int k) const {
+        return m_fenster->findChild<QLineEdit*>(QStringLiteral("txt_Zahl_Spieler(%1)").arg(k));
+    }
+
+    // The whole number a field shows when its text is plain decimal digits, leading zeros and
+    // all, and that number fits in 16 bits; nothing otherwise.
+    static std::optional<int> sichtbare_zahl(const QString& text) {
+        static const QRegularExpression ziffern(QStringLiteral("^(-?)0*([0-9]{1,6})$"));
+        const auto treffer = ziffern.match(text);
+        if (!treffer.hasMatch()) {
+            return std::nullopt;
+        }
+        const int betrag = treffer.captured(2).toInt();
+        const int zahl = treffer.captured(1).isEmpty() ? betrag : -betrag;
+        if (zahl < -32768 || zahl > 32767) {
+            return std::nullopt;
+        }
+        return zahl;
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void init() {
+        m_ordner = std::make_unique<Arbeitsverzeichnis>();
+        m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
+        m_fenster->show();
+        m_fenster->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_fenster.get()));
+    }
+
+    void cleanup() {
+        m_fenster.reset();
+        m_ordner.reset();
+    }
+
+    void einfuegen_data() {
+        QTest::addColumn<int>("feld");
+        QTest::addColumn<QString>("inhalt");
+
+        const QString einsen(1 << 20, QLatin1Char('1'));
+        QString buchstaben;
+        buchstaben.reserve(1 << 20);
+        while (buchstaben.size() < (1 << 20)) {
+            buchstaben += QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
+        }
+        buchstaben.truncate(1 << 20);
+        QString neunen_mit_komma(1'000'000, QLatin1Char('9'));
+        neunen_mit_komma[500'000] = QLatin1Char(',');
+        // Zeros in front of a digit: whatever part of it the field keeps is a small number.
+        QString nullen_vor_sieben(1 << 20, QLatin1Char('0'));
+        nullen_vor_sieben.back() = QLatin1Char('7');
+
+        const std::pair<const char*, QString> inhalte[] = {
+            {"Einsen", einsen},
+            {"Buchstaben", buchstaben},
+            {"Neunen mit Komma", neunen_mit_komma},
+            {"Nullen vor Sieben", nullen_vor_sieben}};
+        for (int feld = 1; feld <= 3; ++feld) {
+            for (const auto& [name, inhalt] : inhalte) {
+                QTest::addRow("Feld %d, %s", feld, name) << feld << inhalt;
+            }
+        }
+    }
+
+    // Field 1 is pasted into at start, then "4" is typed where the focus went; field 2 after
+    // "3" in field 1; field 3 after 3 and 4 were entered, over its whole text. Then Enter is
+    // clicked.
+    void einfuegen() {
+        QFETCH(int, feld);
+        QFETCH(QString, inhalt);
+
+        if (feld >= 2) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        }
+        if (feld == 3) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+            QTest::mouseClick(spieler(3), Qt::LeftButton);
+            QTest::keyClick(spieler(3), Qt::Key_A, Qt::ControlModifier);
+            QCOMPARE(spieler(3)->selectedText(), QStringLiteral("3"));
+        }
+        QCOMPARE(QApplication::focusWidget(), spieler(feld));
+
+        QGuiApplication::clipboard()->setText(inhalt);
+        QCOMPARE(QGuiApplication::clipboard()->text().size(), inhalt.size());
+        QSignalSpy aenderungen(spieler(feld), &QLineEdit::textChanged);
+        QElapsedTimer uhr;
+        uhr.start();
+        QTest::keyClick(spieler(feld), Qt::Key_V, Qt::ControlModifier);
+        const qint64 dauer_ms = uhr.elapsed();
+
+        // The paste reached the field: one of its changes put in a piece of the clipboard. (The
+        // entry rule's own changes run inside that one and so are recorded before it.)
+        QString eingefuegt;
+        for (const auto& aenderung : std::as_const(aenderungen)) {
+            if (aenderung.first().toString().size() > eingefuegt.size()) {
+                eingefuegt = aenderung.first().toString();
+            }
+        }
+        QVERIFY(!eingefuegt.isEmpty());
+        QVERIFY(inhalt.startsWith(eingefuegt));
+        qInfo("pasted %lld characters, the field took %lld, now holds %lld, in %lld ms",
+              qint64(inhalt.size()), qint64(eingefuegt.size()),
+              qint64(spieler(feld)->text().size()), dauer_ms);
+        QVERIFY2(dauer_ms < hoechstens_ms, qPrintable(QStringLiteral("%1 ms").arg(dauer_ms)));
+
+        if (feld == 1) {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        }
+        uhr.restart();
+        QTest::mouseClick(m_fenster->findChild<QPushButton*>(QStringLiteral("cmd_Enter")),
+                          Qt::LeftButton);
+        QVERIFY2(uhr.elapsed() < hoechstens_ms,
+                 qPrintable(QStringLiteral("Enter took %1 ms").arg(uhr.elapsed())));
+
+        const std::int64_t gezaehlt = m_fenster->spiel().partien_summieren();
+        QVERIFY(gezaehlt == 0 || gezaehlt == 1);
+        if (gezaehlt == 1) {
+            for (int k = 1; k <= 3; ++k) {
+                const QString text = spieler(k)->text();
+                const auto zahl = sichtbare_zahl(text);
+                QVERIFY2(zahl, qPrintable(QStringLiteral("a game was counted while field %1 "
+                                                         "shows no number (%2 characters: %3)")
+                                              .arg(k)
+                                              .arg(text.size())
+                                              .arg(text.left(20))));
+                QCOMPARE(int(m_fenster->spiel().zahl_spieler()(k)), *zahl);
+            }
+        }
+        qInfo("%s; fields hold %lld, %lld and %lld characters",
+              gezaehlt ? "one game counted" : "no game counted", qint64(spieler(1)->text().size()),
+              qint64(spieler(2)->text().size()), qint64(spieler(3)->text().size()));
+    }
+};
+
+QTEST_MAIN(tst_riesige_eingaben)
+#include "tst_riesige_eingaben.moc"
