@@ -7,7 +7,10 @@
 
 #include <sstream>
 
+#include <functional>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace testhilfen;
@@ -19,8 +22,28 @@ namespace {
 
 const QString dateiname = QStringLiteral("Morvantis_.dat");
 
-bool ist_root() {
-    return ::geteuid() == 0;
+// Runs `spielen` as an ordinary user, for whom access rights hold: root reads and writes any
+// file regardless of them. Run as root, the working folder and its files are handed to the
+// user "nobody" and `spielen` runs in a child process under that user. Returns what `spielen`
+// returned.
+bool als_gewoehnlicher_nutzer(const std::function<bool()>& spielen) {
+    if (::geteuid() != 0) {
+        return spielen();
+    }
+    constexpr uid_t niemand = 65534;
+    for (const QString& name : QDir().entryList(QDir::AllEntries | QDir::NoDotDot)) {
+        if (::chown(qPrintable(name), niemand, niemand) != 0) {
+            return false;
+        }
+    }
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const bool ok = ::setgid(niemand) == 0 && ::setuid(niemand) == 0 && spielen();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    return kind > 0 && ::waitpid(kind, &status, 0) == kind && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -171,16 +194,17 @@ private slots:
         QCOMPARE(dateiinhalt(QStringLiteral("echt.dat")), QByteArrayLiteral("5\r\n0\r\n0\r\n"));
     }
 
+    // A file that exists but cannot be read keeps its counts: the game plays on in memory.
     void unlesbare_datei_bleibt_unberuehrt() {
-        if (ist_root()) {
-            QSKIP("root reads any file regardless of its access rights");
-        }
         datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n"));
         QVERIFY(QFile::setPermissions(dateiname, QFileDevice::WriteOwner));
-        Spiel spiel(feste_ziehung({0, 0}));
-        spiel.spiel_starten();
-        spiel.partie_werten(gewinnzahlen());
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 1);
+        QVERIFY(als_gewoehnlicher_nutzer([] {
+            Spiel spiel(feste_ziehung({0, 0}));
+            spiel.spiel_starten();
+            spiel.partie_werten(gewinnzahlen());
+            return spiel.partienstand().gewonnene_partien == 1 &&
+                   !spiel.zaehlerdatei().automatisch_beschreibbar();
+        }));
         QVERIFY(QFile::setPermissions(dateiname, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("5\r\n2\r\n1\r\n"));
     }
@@ -191,22 +215,20 @@ private slots:
         datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n"));
         QVERIFY(QFile::setPermissions(QStringLiteral("."),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        Spiel spiel(feste_ziehung({0, 0}));
-        spiel.spiel_starten();
-        spiel.partie_werten(gewinnzahlen());
-        spiel.partien_loeschen();
-        spiel.partie_werten(gewinnzahlen());
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 1);
-        const QByteArray inhalt = dateiinhalt(dateiname);
+        const bool gespielt = als_gewoehnlicher_nutzer([] {
+            Spiel spiel(feste_ziehung({0, 0}));
+            spiel.spiel_starten();
+            spiel.partie_werten(gewinnzahlen());
+            spiel.partien_loeschen();
+            spiel.partie_werten(gewinnzahlen());
+            return spiel.partienstand().gewonnene_partien == 1;
+        });
         QVERIFY(QFile::setPermissions(QStringLiteral("."), QFileDevice::ReadOwner |
                                                                QFileDevice::WriteOwner |
                                                                QFileDevice::ExeOwner));
-        if (ist_root()) {
-            // root may write anyway; then the file must hold the game's true counts.
-            QCOMPARE(inhalt, QByteArrayLiteral("1\r\n0\r\n0\r\n"));
-        } else {
-            QCOMPARE(inhalt, QByteArrayLiteral("5\r\n2\r\n1\r\n"));
-        }
+        QVERIFY(gespielt);
+        QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("5\r\n2\r\n1\r\n"));
+        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{dateiname});
     }
 
     void zugriffsrechte_bleiben_erhalten() {
