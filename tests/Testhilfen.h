@@ -12,6 +12,15 @@
 #include <memory>
 #include <vector>
 
+// Set in builds with AddressSanitizer, whose memory and time figures differ from a plain build.
+#if defined(__SANITIZE_ADDRESS__)
+#define MIT_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIT_SANITIZER 1
+#endif
+#endif
+
 namespace testhilfen {
 
 // A draw that yields the given numbers from 0 to 9 in turn, over and over: each becomes the

@@ -10,18 +10,8 @@ set -uo pipefail
 
 program=$(realpath "$1")
 
-failures=0
-checks=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-    checks=$((checks + 1))
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
+# shellcheck source=pruefen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/pruefen.sh"
 
 base=$(mktemp -d)
 runtime="$base/laufzeit"
@@ -124,5 +114,4 @@ check "the counters file is left as it was" \
     cmp -s "$workdir/Morvantis_.dat" <(printf '0\r\n0\r\n0\r\n')
 
 [ "$failures" -eq 0 ] || logs_zeigen
-echo "$((checks - failures)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+bilanz

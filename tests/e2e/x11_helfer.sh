@@ -4,25 +4,8 @@
 #
 # The sourcing script sets `program` and `artefacts` first and calls `x11_starten`.
 
-failures=0
-checks=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-check() { # check DESCRIPTION COMMAND...
-    checks=$((checks + 1))
-    local what=$1
-    shift
-    if "$@"; then echo "ok: $what"; else fail "$what"; fi
-}
-equals() { [ "$1" = "$2" ] || { echo "  expected '$2', got '$1'" >&2; return 1; }; }
-
-# Prints the tally and returns non-zero when a check failed.
-bilanz() {
-    echo "$((checks - failures)) passed, $failures failed"
-    [ "$failures" -eq 0 ]
-}
+# shellcheck source=pruefen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/pruefen.sh"
 
 workdir=$(mktemp -d)
 pids=()

@@ -14,14 +14,6 @@
 #include <memory>
 #include <optional>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define MIT_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIT_SANITIZER 1
-#endif
-#endif
-
 using namespace testhilfen;
 
 // A megabyte of text pasted into a player field must be dealt with at once, must not bring the
