@@ -5,7 +5,7 @@
 // "ohne Datei" put a folder where the counters file would be, which the game never replaces:
 // they show the window's share without the file write.
 
-#include "../tests/Testhilfen.h"
+#include "../tests/Fensterhilfen.h"
 
 #include "frm_Morvantis.h"
 
@@ -44,9 +44,7 @@ private slots:
         // The computer draws 6, 1 and 2, 2 by turns, so that every click changes the texts of
         // the computer's fields and of the point labels, as a real game would.
         frm_Morvantis fenster(feste_ziehung({6, 1, 2, 2}));
-        fenster.show();
-        fenster.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        QVERIFY(nach_vorn(fenster));
 
         auto* enter = fenster.findChild<QPushButton*>(QStringLiteral("cmd_Enter"));
         auto* erstes = fenster.findChild<QLineEdit*>(QStringLiteral("txt_Zahl_Spieler(1)"));
@@ -59,8 +57,7 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, "This plugin does not support raise()");
             QTest::mouseClick(statistik, Qt::LeftButton);
             QTRY_VERIFY(QApplication::topLevelWidgets().size() > 1);
-            fenster.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&fenster));
+            QVERIFY(nach_vorn(fenster));
         }
 
         // The entry rule completes 3 and 4 with 3 and moves the focus to "Enter".

@@ -1,4 +1,4 @@
-#include "../Testhilfen.h"
+#include "../Fensterhilfen.h"
 
 #include "frm_Morvantis.h"
 
@@ -60,9 +60,7 @@ private slots:
     void init() {
         m_ordner = std::make_unique<Arbeitsverzeichnis>();
         m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
-        m_fenster->show();
-        m_fenster->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_fenster.get()));
+        QVERIFY(nach_vorn(*m_fenster));
     }
 
     void cleanup() {

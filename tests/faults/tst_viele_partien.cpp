@@ -1,4 +1,4 @@
-#include "../Testhilfen.h"
+#include "../Fensterhilfen.h"
 
 #include "frm_Morvantis.h"
 
@@ -59,9 +59,7 @@ private slots:
         Arbeitsverzeichnis ordner;
         // Against 3, 4, 3 the draws 6 1, 5 5 and 4 3 win, lose and draw in turn.
         frm_Morvantis fenster(feste_ziehung({6, 1, 5, 5, 4, 3}));
-        fenster.show();
-        fenster.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        QVERIFY(nach_vorn(fenster));
 
         QTest::mouseClick(fenster.findChild<QPushButton*>(QStringLiteral("cmd_Statistik")),
                           Qt::LeftButton);
@@ -77,8 +75,7 @@ private slots:
         statistik->installEventFilter(&malzaehler);
 
         // Back in the game window, the numbers are typed: 3, 4, and the third completes them.
-        fenster.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        QVERIFY(nach_vorn(fenster));
         QTest::mouseClick(fenster.findChild<QLineEdit*>(QStringLiteral("txt_Zahl_Spieler(1)")),
                           Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));

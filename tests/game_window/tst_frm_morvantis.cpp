@@ -1,4 +1,4 @@
-#include "../Testhilfen.h"
+#include "../Fensterhilfen.h"
 
 #include "frm_Morvantis.h"
 
@@ -24,9 +24,7 @@ private slots:
         m_ordner = std::make_unique<Arbeitsverzeichnis>();
         // The computer draws 6 and 1, so its numbers are 6, 1, 3 in every game.
         m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
-        m_fenster->show();
-        m_fenster->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_fenster.get()));
+        QVERIFY(nach_vorn(*m_fenster));
     }
 
     void cleanup() {

@@ -1,4 +1,4 @@
-#include "../Testhilfen.h"
+#include "../Fensterhilfen.h"
 
 #include "frm_Morvantis.h"
 
@@ -31,9 +31,7 @@ class tst_frm_Statistik : public QObject {
         // The computer draws 6 and 1, so its numbers are 6, 1, 3 in every game.
         m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
         m_fenster->move(40, 30);
-        m_fenster->show();
-        m_fenster->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_fenster.get()));
+        QVERIFY(nach_vorn(*m_fenster));
     }
 
     static QWidget* statistikfenster() {
@@ -70,8 +68,7 @@ class tst_frm_Statistik : public QObject {
     // digits (the third number is completed and the focus lands on cmd_Enter), then the Enter
     // key.
     void partie(const char* erste, const char* zweite, const char* ausgang) {
-        m_fenster->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_fenster.get()));
+        QVERIFY(nach_vorn(*m_fenster));
         QTest::mouseClick(m_fenster->findChild<QPushButton*>(QStringLiteral("cmd_neu")),
                           Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(erste));
@@ -232,8 +229,7 @@ private slots:
         QCOMPARE(zaehler.anzahl, 0);
 
         // Pressed again while shown: the same window, in front and active.
-        m_fenster->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_fenster.get()));
+        QVERIFY(nach_vorn(*m_fenster));
         QCOMPARE(statistik_oeffnen(), fenster);
         QVERIFY(QTest::qWaitForWindowActive(fenster));
 
