@@ -260,9 +260,9 @@ void frm_Morvantis::cmd_Enter_Click() {
     m_lbl_Gewinn_Computer->setText(QStringLiteral("Computer hat ") +
                                    Zahlentext::schlicht(ergebnis.punkte_computer) +
                                    QStringLiteral(" Punkte"));
-    // A shown statistics window paints again, so that it never shows stale counts.
-    if (m_frm_Statistik && m_frm_Statistik->isVisible()) {
-        m_frm_Statistik->update();
+    // The statistics window, shown or hidden, takes the counts the game left.
+    if (m_frm_Statistik) {
+        m_frm_Statistik->zaehler_geaendert();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <utility>
@@ -26,6 +27,15 @@ void erhoehen(std::int64_t& zaehler) {
     }
 }
 
+Zaehlerdatei::Zaehler plus(Zaehlerdatei::Zaehler a, const Zaehlerdatei::Zaehler& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        a[i] = a[i] > std::numeric_limits<std::int64_t>::max() - b[i]
+                   ? std::numeric_limits<std::int64_t>::max()
+                   : a[i] + b[i];
+    }
+    return a;
+}
+
 } // namespace
 
 Spiel::Spiel(Zufallsquelle zufallsquelle, Zaehlerdatei zaehlerdatei)
@@ -36,10 +46,7 @@ void Spiel::spiel_starten() {
         m_zufallsquelle = uhrgesteuerte_quelle();
     }
     m_ziel_summe = 10;
-    const auto gelesen = m_zaehlerdatei.zaehler_laden_oder_anlegen();
-    m_partienstand.gewonnene_partien = gelesen[0];
-    m_partienstand.verlorene_partien = gelesen[1];
-    m_partienstand.ausgleich_partien = gelesen[2];
+    zaehler_setzen(m_zaehlerdatei.zaehler_laden_oder_anlegen());
 }
 
 std::optional<std::int16_t> Spiel::dritte_zahl(std::int16_t erste, std::int16_t zweite) {
@@ -96,17 +103,21 @@ Spiel::Partieergebnis Spiel::partie_werten(const Zahlentripel& spieler) {
     punkte_zaehlen();
 
     Spielausgang ausgang = Spielausgang::unentschieden;
+    std::size_t zaehler_index = 2;
     if (m_punkte_spieler > m_punkte_computer) {
         ausgang = Spielausgang::gewonnen;
+        zaehler_index = 0;
         erhoehen(m_partienstand.gewonnene_partien);
     } else if (m_punkte_spieler < m_punkte_computer) {
         ausgang = Spielausgang::verloren;
+        zaehler_index = 1;
         erhoehen(m_partienstand.verlorene_partien);
     } else {
         erhoehen(m_partienstand.ausgleich_partien);
     }
     // Every game is kept at once, so no count is lost when the program ends or is killed.
-    m_zaehlerdatei.zaehler_fortschreiben(zaehler());
+    erhoehen(m_ungespeichert[zaehler_index]);
+    speichern();
 
     return {ausgang, m_zahl_computer, m_punkte_spieler, m_punkte_computer};
 }
@@ -130,10 +141,59 @@ std::int64_t Spiel::partien_summieren() {
 }
 
 void Spiel::partien_loeschen() {
-    m_partienstand.gewonnene_partien = 0;
-    m_partienstand.verlorene_partien = 0;
-    m_partienstand.ausgleich_partien = 0;
-    m_zaehlerdatei.zaehler_schreiben(zaehler());
+    zaehler_setzen({});
+    m_ungespeichert = {};
+    m_loeschen_ungespeichert = true;
+    speichern();
+}
+
+void Spiel::speichern() {
+    // A clearing that could not be saved yet still holds: the file then gets only the games
+    // played since, whatever it holds.
+    std::optional<Zaehlerdatei::Zaehler> gespeichert;
+    if (m_loeschen_ungespeichert) {
+        if (m_zaehlerdatei.zaehler_schreiben(m_ungespeichert)) {
+            gespeichert = m_ungespeichert;
+        }
+    } else {
+        gespeichert = m_zaehlerdatei.partien_hinzufuegen(m_ungespeichert);
+    }
+    if (gespeichert) {
+        zaehler_setzen(*gespeichert);
+        m_ungespeichert = {};
+        m_loeschen_ungespeichert = false;
+        m_speicherhindernis = Zaehlerdatei::Hindernis::keins;
+        return;
+    }
+    m_speicherhindernis = m_zaehlerdatei.hindernis();
+    if (!m_speicherfehler_gemeldet) {
+        m_speicherfehler_gemeldet = true;
+        std::fprintf(stderr, "Morvantis: Partien werden nicht gespeichert, %s: %s.\n",
+                     m_zaehlerdatei.pfad().string().c_str(),
+                     Zaehlerdatei::grund(m_speicherhindernis));
+    }
+}
+
+bool Spiel::zaehler_nachlesen() {
+    Zaehlerdatei::Zaehler neu = m_ungespeichert;
+    if (!m_loeschen_ungespeichert) {
+        const auto gelesen = m_zaehlerdatei.zaehler_nachlesen();
+        if (!gelesen) {
+            return false;
+        }
+        neu = plus(*gelesen, m_ungespeichert);
+    }
+    if (neu == zaehler()) {
+        return false;
+    }
+    zaehler_setzen(neu);
+    return true;
+}
+
+void Spiel::zaehler_setzen(const Zaehlerdatei::Zaehler& zaehler) {
+    m_partienstand.gewonnene_partien = zaehler[0];
+    m_partienstand.verlorene_partien = zaehler[1];
+    m_partienstand.ausgleich_partien = zaehler[2];
 }
 
 Zaehlerdatei::Zaehler Spiel::zaehler() const {

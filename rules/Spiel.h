@@ -34,15 +34,26 @@ public:
     // third number would not fit in 16 bits. A refusal sets both numbers back to 0.
     std::optional<std::int16_t> dritte_zahl(std::int16_t erste, std::int16_t zweite);
 
-    // Plays one game: the computer draws, the points are counted, the outcome is added to its
-    // counter and the counters file is brought up to date.
+    // Plays one game: the computer draws, the points are counted, and the outcome is added to
+    // the counters file, which other running copies share. The counters then show the file's
+    // totals. A game that cannot be saved is counted in memory and saved with the next game that
+    // can be.
     Partieergebnis partie_werten(const Zahlentripel& spieler);
 
     void computer_ziehen();
     void punkte_zaehlen();
     void zahlen_loeschen();
     std::int64_t partien_summieren();
+    // Sets the counters to 0 and rewrites the counters file, for every copy that shares it.
     void partien_loeschen();
+
+    // Takes the counters from the file again, as another copy or the user left them, plus this
+    // run's games that are not saved yet. Returns whether the counters changed.
+    bool zaehler_nachlesen();
+
+    // Why games or a clearing of this run are not in the counters file, or Hindernis::keins
+    // while everything is saved.
+    Zaehlerdatei::Hindernis speicherhindernis() const { return m_speicherhindernis; }
 
     int ziel_summe() const { return m_ziel_summe; }
     const Zahlentripel& zahl_spieler() const { return m_zahl_spieler; }
@@ -54,6 +65,9 @@ public:
 
 private:
     int zufallszahl_unter_ziel();
+    // Brings the counters file up to date with this run's unsaved games and clearing.
+    void speichern();
+    void zaehler_setzen(const Zaehlerdatei::Zaehler& zaehler);
     Zaehlerdatei::Zaehler zaehler() const;
 
     int m_ziel_summe = 0;
@@ -64,4 +78,9 @@ private:
     Partienstand m_partienstand;
     Zufallsquelle m_zufallsquelle;
     Zaehlerdatei m_zaehlerdatei;
+    // What this run has not saved yet: games, and whether the counters were cleared.
+    Zaehlerdatei::Zaehler m_ungespeichert{};
+    bool m_loeschen_ungespeichert = false;
+    Zaehlerdatei::Hindernis m_speicherhindernis = Zaehlerdatei::Hindernis::keins;
+    bool m_speicherfehler_gemeldet = false;
 };

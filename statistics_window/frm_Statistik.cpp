@@ -3,6 +3,9 @@
 #include "Ergebnisdiagramm.h"
 #include "Spiel.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -62,6 +65,9 @@ frm_Statistik::frm_Statistik(Spiel& spiel, QWidget& spielfenster)
     connect(&spielfenster, &QObject::destroyed, this, [this] { delete this; });
     steuerelemente_anlegen();
     Form_Load(spielfenster);
+    datei_beobachten();
+    Form_Paint();
+    hinweis_setzen();
 }
 
 frm_Statistik::~frm_Statistik() = default;
@@ -78,8 +84,7 @@ void frm_Statistik::steuerelemente_anlegen() {
         lbl->setObjectName(name);
         lbl->setGeometry(rechteck);
         lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        // The labels show the window's own face colour through, so that uncovering any part of
-        // them paints the window as well, and with it sets the counts.
+        // The labels show the window's own face colour through.
         return lbl;
     };
     auto knopf = [&](const char* name, QRect rechteck, const QString& text) {
@@ -118,6 +123,10 @@ void frm_Statistik::steuerelemente_anlegen() {
     m_Label3 = label(QStringLiteral("Label3"), twips(240, 1080, 1695, 255),
                      QStringLiteral("ausgeglichene Partien:"));
 
+    // In the free strip below the buttons; hidden while saving works.
+    m_lbl_Hinweis = label(QStringLiteral("lbl_Hinweis"), twips(240, 1950, 5295, 255), {});
+    m_lbl_Hinweis->hide();
+
     connect(m_cmd_Loeschen, &QPushButton::clicked, this, &frm_Statistik::cmd_Loeschen_Click);
     connect(m_cmd_OK, &QPushButton::clicked, this, &frm_Statistik::cmd_OK_Click);
 }
@@ -129,9 +138,10 @@ void frm_Statistik::Form_Load(const QWidget& spielfenster) {
     m_Bild->setFocus();
 }
 
-void frm_Statistik::paintEvent(QPaintEvent* event) {
+void frm_Statistik::zaehler_geaendert() {
     Form_Paint();
-    QWidget::paintEvent(event);
+    hinweis_setzen();
+    m_Bild->update();
 }
 
 void frm_Statistik::Form_Paint() {
@@ -148,13 +158,54 @@ void frm_Statistik::Form_Paint() {
     }
 }
 
+void frm_Statistik::hinweis_setzen() {
+    const auto hindernis = m_spiel.speicherhindernis();
+    if (hindernis == Zaehlerdatei::Hindernis::keins) {
+        m_lbl_Hinweis->hide();
+        return;
+    }
+    const QString text = QStringLiteral("Partien werden nicht gespeichert: %1.")
+                             .arg(QString::fromUtf8(Zaehlerdatei::grund(hindernis)));
+    if (m_lbl_Hinweis->text() != text) {
+        m_lbl_Hinweis->setText(text);
+    }
+    m_lbl_Hinweis->show();
+}
+
 void frm_Statistik::cmd_Loeschen_Click() {
     m_spiel.partien_loeschen();
     Form_Paint();
+    hinweis_setzen();
     // The chart step runs at once; with no games left it leaves only the background.
     m_Bild->repaint();
 }
 
 void frm_Statistik::cmd_OK_Click() {
     hide();
+}
+
+void frm_Statistik::datei_beobachten() {
+    const QFileInfo datei(
+        QFile::decodeName(QByteArray::fromStdString(m_spiel.zaehlerdatei().pfad().string())));
+    m_dateipfad = datei.absoluteFilePath();
+    m_waechter = new QFileSystemWatcher(this);
+    // The folder shows a file replaced by a rename, made or removed; the file itself an edit
+    // in place.
+    m_waechter->addPath(datei.absolutePath());
+    if (datei.exists()) {
+        m_waechter->addPath(m_dateipfad);
+    }
+    connect(m_waechter, &QFileSystemWatcher::directoryChanged, this,
+            &frm_Statistik::datei_geaendert);
+    connect(m_waechter, &QFileSystemWatcher::fileChanged, this, &frm_Statistik::datei_geaendert);
+}
+
+void frm_Statistik::datei_geaendert() {
+    // A replaced file is no longer watched; the one that took its name is.
+    if (!m_waechter->files().contains(m_dateipfad) && QFileInfo::exists(m_dateipfad)) {
+        m_waechter->addPath(m_dateipfad);
+    }
+    if (m_spiel.zaehler_nachlesen()) {
+        zaehler_geaendert();
+    }
 }

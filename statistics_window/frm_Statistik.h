@@ -5,6 +5,7 @@
 #include <array>
 
 class Ergebnisdiagramm;
+class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class Spiel;
@@ -21,16 +22,24 @@ public:
     frm_Statistik(Spiel& spiel, QWidget& spielfenster);
     ~frm_Statistik() override;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Whoever changes the counters (a game, a clearing, another copy seen through the counters
+    // file) says so here, once: the window sets its captions and its note and draws the chart
+    // again. Painting itself changes nothing.
+    void zaehler_geaendert();
 
 private:
     void steuerelemente_anlegen();
     void Form_Load(const QWidget& spielfenster);
     // The window's paint step: the counts in their labels.
     void Form_Paint();
+    // The note below the buttons, shown only while games are not being saved.
+    void hinweis_setzen();
     void cmd_Loeschen_Click();
     void cmd_OK_Click();
+    // Watches the counters file and its folder, so that another copy's game or clearing, or
+    // an edit by hand, shows at once.
+    void datei_beobachten();
+    void datei_geaendert();
 
     Spiel& m_spiel;
 
@@ -41,4 +50,8 @@ private:
     QLabel* m_Label1 = nullptr;
     QLabel* m_Label2 = nullptr;
     QLabel* m_Label3 = nullptr;
+    QLabel* m_lbl_Hinweis = nullptr;
+
+    QFileSystemWatcher* m_waechter = nullptr;
+    QString m_dateipfad;
 };

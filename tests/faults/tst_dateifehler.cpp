@@ -3,11 +3,14 @@
 #include "Spiel.h"
 #include "Zaehlerdatei.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -30,9 +33,12 @@ struct Verlauf {
     bool schreiben_gelungen = true;
 };
 
+rlim_t platz = 0;
+
 // Plays in a child process whose files may grow to no more than `grenze` bytes, as on a full
-// disk; the limit ends with the child. The signal that would kill a process that writes past
-// the limit is ignored, so every write past it just fails.
+// disk; the limit ends with the child. It starts once the lock beside the counters file is
+// taken, so that the write of the counters file itself fails. The signal that would kill a
+// process that writes past the limit is ignored, so every write past it just fails.
 Verlauf mit_voller_platte_spielen(rlim_t grenze) {
     int kanal[2];
     if (::pipe(kanal) != 0) {
@@ -41,10 +47,13 @@ Verlauf mit_voller_platte_spielen(rlim_t grenze) {
     const pid_t kind = ::fork();
     if (kind == 0) {
         ::close(kanal[0]);
-        const rlimit limit{grenze, grenze};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            ::_exit(3);
-        }
+        platz = grenze;
+        Zaehlerdatei::testhaken = [](const char* schritt) {
+            const rlimit limit{platz, platz};
+            if (std::strcmp(schritt, "gesperrt") == 0 && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                ::_exit(3);
+            }
+        };
         std::signal(SIGXFSZ, SIG_IGN);
 
         Verlauf verlauf;
@@ -136,45 +145,73 @@ private slots:
 
     void grosse_datei_data() {
         QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<qint64>("sparse_groesse"); // a file of zero bytes of this size instead
         QTest::addColumn<Zaehler>("zaehler");
         QTest::addColumn<bool>("alles_lesbar");
 
+        // Three values and their blanks fit in far less than the 4 KiB that are read; a value
+        // that does not end within them is unreadable, and the file is read no further.
         const QByteArray drei_werte = QByteArrayLiteral("5\r\n2\r\n1\r\n");
         QTest::newRow("5 MB Ziffern in einem Wert") << megabytes(5, '7') + "\r\n2\r\n1\r\n"
-                                                    << Zaehler{0, 2, 1} << false;
+                                                    << qint64(0) << Zaehler{0, 0, 0} << false;
         QTest::newRow("5 MB Nullen vor einem Wert")
-            << megabytes(5, '0') + drei_werte << Zaehler{5, 2, 1} << true;
+            << megabytes(5, '0') + drei_werte << qint64(0) << Zaehler{0, 0, 0} << false;
         QTest::newRow("5 MB Blanks vor dem ersten Wert")
-            << megabytes(5, ' ') + drei_werte << Zaehler{5, 2, 1} << true;
+            << megabytes(5, ' ') + drei_werte << qint64(0) << Zaehler{0, 0, 0} << false;
         QTest::newRow("5 MB Leerzeilen vor dem ersten Wert")
-            << QByteArrayLiteral("\r\n").repeated(5 * 512 * 1024) + drei_werte << Zaehler{5, 2, 1}
-            << true;
+            << QByteArrayLiteral("\r\n").repeated(5 * 512 * 1024) + drei_werte << qint64(0)
+            << Zaehler{0, 0, 0} << false;
         QTest::newRow("5 MB Blanks hinter einem Wert") << "5" + megabytes(5, ' ') + "\r\n2\r\n1\r\n"
-                                                       << Zaehler{5, 2, 1} << true;
+                                                       << qint64(0) << Zaehler{0, 0, 0} << false;
+        QTest::newRow("Blanks bis knapp vor die Lesegrenze")
+            << QByteArray(4000, ' ') + drei_werte + megabytes(1, 'x') << qint64(0)
+            << Zaehler{5, 2, 1} << true;
         QByteArray unsinn(5 * 1024 * 1024, '\0');
         QRandomGenerator zufall(20240605);
         zufall.fillRange(reinterpret_cast<quint32*>(unsinn.data()), unsinn.size() / 4);
         QTest::newRow("drei Werte, dann 5 MB Unsinn")
-            << drei_werte + unsinn << Zaehler{5, 2, 1} << true;
+            << drei_werte + unsinn << qint64(0) << Zaehler{5, 2, 1} << true;
+        QTest::newRow("2 GB Nullbytes, sparse")
+            << QByteArray() << qint64(2) * 1024 * 1024 * 1024 << Zaehler{0, 0, 0} << false;
     }
 
-    // A huge counters file is read in well under a second, gives the right counts and stays as
-    // it is.
+    // A huge counters file is read at once, as far as its first 4 KiB, and stays as it is: a
+    // game does not replace counts that could not be read.
     void grosse_datei() {
         QFETCH(QByteArray, inhalt);
+        QFETCH(qint64, sparse_groesse);
         QFETCH(Zaehler, zaehler);
         QFETCH(bool, alles_lesbar);
-        datei_schreiben(dateiname, inhalt);
+        if (sparse_groesse > 0) {
+            QFile datei(dateiname);
+            QVERIFY(datei.open(QIODevice::WriteOnly));
+            QVERIFY(datei.resize(sparse_groesse));
+        } else {
+            datei_schreiben(dateiname, inhalt);
+        }
+        const QDateTime geaendert = QFileInfo(dateiname).lastModified();
 
         QElapsedTimer uhr;
         uhr.start();
-        Zaehlerdatei datei;
-        const auto gelesen = datei.zaehler_laden_oder_anlegen();
+        Spiel spiel(feste_ziehung({0, 0}));
+        spiel.spiel_starten();
         const qint64 dauer = uhr.elapsed();
-        QVERIFY2(dauer < 1000, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
-        QCOMPARE(gelesen, zaehler);
-        QCOMPARE(datei.automatisch_beschreibbar(), alles_lesbar);
-        QVERIFY(dateiinhalt(dateiname) == inhalt);
+        QVERIFY2(dauer < 100, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
+        QCOMPARE(
+            Zaehler({spiel.partienstand().gewonnene_partien, spiel.partienstand().verlorene_partien,
+                     spiel.partienstand().ausgleich_partien}),
+            zaehler);
+
+        spiel.partie_werten(gewinnzahlen());
+        QCOMPARE(spiel.speicherhindernis() == Zaehlerdatei::Hindernis::keins, alles_lesbar);
+        if (!alles_lesbar) {
+            QCOMPARE(QFileInfo(dateiname).lastModified(), geaendert);
+            QCOMPARE(QFileInfo(dateiname).size(),
+                     sparse_groesse > 0 ? sparse_groesse : inhalt.size());
+            if (sparse_groesse == 0) {
+                QVERIFY(dateiinhalt(dateiname) == inhalt);
+            }
+        }
     }
 
 private:
