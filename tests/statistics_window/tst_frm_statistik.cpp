@@ -422,6 +422,114 @@ private slots:
         QCOMPARE(statistikfenster(), fenster);
     }
 
+    // Another copy's games and clearing, and an edit by hand, show in an open window at once,
+    // without any input to it.
+    void aenderungen_anderer_kopien() {
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        Spiel andere_kopie(feste_ziehung({0, 0}));
+        andere_kopie.spiel_starten();
+        andere_kopie.partie_werten(gewinnzahlen());
+        andere_kopie.partie_werten(gewinnzahlen());
+        QTRY_COMPARE(anzahl(0), QStringLiteral(" 2"));
+        QVERIFY(!diagramm_leer());
+
+        partie("1", "1", "Sie haben verloren!");
+        QTRY_COMPARE(anzahl(1), QStringLiteral(" 1"));
+        QCOMPARE(anzahl(0), QStringLiteral(" 2"));
+
+        andere_kopie.partien_loeschen();
+        QTRY_COMPARE(anzahl(0), QStringLiteral(" 0"));
+        QCOMPARE(anzahl(1), QStringLiteral(" 0"));
+        QTRY_VERIFY(diagramm_leer());
+
+        datei_schreiben(QStringLiteral("Morvantis_.dat"), "7\r\n0\r\n3\r\n");
+        QTRY_COMPARE(anzahl(0), QStringLiteral(" 7"));
+        QCOMPARE(anzahl(2), QStringLiteral(" 3"));
+    }
+
+    void hinweis_data() {
+        QTest::addColumn<QString>("im_weg"); // what has the counters file's name
+        QTest::addColumn<QString>("hinweis");
+        QTest::newRow("Speichern geht") << ""
+                                        << "";
+        QTest::newRow("schreibgeschützte Datei")
+            << "schreibgeschützt"
+            << "Partien werden nicht gespeichert: Datei schreibgeschützt.";
+        QTest::newRow("unlesbare Datei") << "unlesbar"
+                                         << "Partien werden nicht gespeichert: Datei nicht lesbar.";
+        QTest::newRow("Ordner") << "Ordner"
+                                << "Partien werden nicht gespeichert: keine gewöhnliche Datei.";
+    }
+
+    // While games cannot be saved, a short note below the buttons says so and why; once a game
+    // is saved again, the window looks as it always does.
+    void hinweis() {
+        QFETCH(QString, im_weg);
+        QFETCH(QString, hinweis);
+        const QString name = QStringLiteral("Morvantis_.dat");
+        m_fenster.reset();
+        if (im_weg == QLatin1String("Ordner")) {
+            QVERIFY(QFile::remove(name));
+            QVERIFY(QDir().mkdir(name));
+        } else if (im_weg == QLatin1String("unlesbar")) {
+            datei_schreiben(name, "5\r\nzwei\r\n1\r\n");
+        } else if (!im_weg.isEmpty()) {
+            datei_schreiben(name, "5\r\n2\r\n1\r\n");
+            QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
+        }
+        spielfenster_anlegen();
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        auto* lbl = in_statistik<QLabel>("lbl_Hinweis");
+        QVERIFY(lbl);
+        QVERIFY(lbl->isHidden()); // nothing unsaved before the first game
+
+        // The strip below the buttons, as the screen shows it.
+        auto streifen_leer = [&] {
+            const QRect streifen(0, 130, fenster->width(), fenster->height() - 130);
+            const QImage bild = fenster->grab(streifen).toImage();
+            const QColor flaeche = fenster->palette().color(QPalette::Window);
+            for (int y = 0; y < bild.height(); ++y) {
+                for (int x = 0; x < bild.width(); ++x) {
+                    if (bild.pixelColor(x, y) != flaeche) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        };
+
+        partie("3", "4", "Sie haben gewonnen!");
+        QCOMPARE(lbl->isVisible(), !hinweis.isEmpty());
+        QCOMPARE(streifen_leer(), hinweis.isEmpty());
+        if (hinweis.isEmpty()) {
+            return;
+        }
+        QCOMPARE(lbl->text(), hinweis);
+        QVERIFY2(
+            lbl->fontMetrics().horizontalAdvance(hinweis) <= lbl->width(),
+            qPrintable(
+                QStringLiteral("needs %1 px").arg(lbl->fontMetrics().horizontalAdvance(hinweis))));
+        QVERIFY(lbl->geometry().top() >= in_statistik<QPushButton>("cmd_OK")->geometry().bottom());
+        QVERIFY(fenster->rect().contains(lbl->geometry()));
+
+        // The player mends the file; the next game saves both and the note goes.
+        if (im_weg == QLatin1String("Ordner")) {
+            QVERIFY(QDir().rmdir(name));
+        } else {
+            datei_schreiben(name, {});
+            QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            datei_schreiben(name, "5\r\n2\r\n1\r\n");
+        }
+        partie("3", "4", "Sie haben gewonnen!");
+        QVERIFY(lbl->isHidden());
+        QVERIFY(streifen_leer());
+        QCOMPARE(dateiinhalt(name), im_weg == QLatin1String("Ordner")
+                                        ? QByteArrayLiteral("2\r\n0\r\n0\r\n")
+                                        : QByteArrayLiteral("7\r\n2\r\n1\r\n"));
+    }
+
     void spielfenster_schliessen_data() {
         QTest::addColumn<QString>("zustand");
         QTest::newRow("nie geöffnet") << "fehlt";
