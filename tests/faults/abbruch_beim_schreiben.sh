@@ -1,54 +1,67 @@
 #!/usr/bin/env bash
-# Kills the endless game (dauerspiel) at random moments while it rewrites its counters file after
-# every game, and restarts it from that file. After each kill the file must be a complete file of
-# won games, "N" CR LF "0" CR LF "0" CR LF, and N must never go down. Temporary files that a kill
+# Kills the endless game (dauerspiel) in the middle of writing its counters file, at each step of
+# the write in turn (lock taken, temporary file open, text written, renamed, folder flushed), and
+# restarts it from that file. The game stops itself at that step and is killed while it waits
+# there, so every kill lands inside a write and holds the lock. After each kill the file must be
+# a complete file of won games, "N" CR LF "0" CR LF "0" CR LF, N must never go down, and the
+# next start must get past the lock the killed one left behind. Temporary files that a kill
 # leaves behind are allowed; they are counted.
 #
-# usage: abbruch_beim_schreiben.sh DAUERSPIEL [KILLS]
+# usage: abbruch_beim_schreiben.sh DAUERSPIEL [ROUNDS]
 set -euo pipefail
 
 treiber=$1
-runden=${2:-300}
+runden=${2:-6}
 ordner=$(mktemp -d)
 trap 'rm -rf "$ordner"' EXIT
 datei=$ordner/Morvantis_.dat
+schritte=(gesperrt geoeffnet geschrieben umbenannt fertig)
 
+kill_nr=0
 fehler() {
-    echo "FAIL after kill $i: $*" >&2
+    echo "FAIL after kill $kill_nr (step $schritt): $*" >&2
     if [[ -e $datei ]]; then
         od -c "$datei" | head -5 >&2
     fi
     exit 1
 }
 
-vorher=-1
-ohne_datei=0
-for ((i = 1; i <= runden; i++)); do
-    "$treiber" "$ordner" &
-    pid=$!
-    sleep "0.$(printf '%03d' $((RANDOM % 21)))"
-    kill -KILL "$pid" 2>/dev/null || fehler "the game ended by itself"
-    status=0
-    wait "$pid" 2>/dev/null || status=$?
-    ((status == 128 + 9)) || fehler "the game ended with status $status, not by the kill"
+# Waits up to five seconds until the process has stopped itself.
+angehalten() { # angehalten PID
+    local zustand
+    for _ in $(seq 500); do
+        zustand=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+        [[ $zustand == T ]] && return 0
+        sleep 0.01
+    done
+    return 1
+}
 
-    if [[ ! -e $datei ]]; then
-        # Only possible while no start has got as far as creating the file.
-        ((vorher < 0)) || fehler "the counters file is gone"
-        ohne_datei=$((ohne_datei + 1))
-        continue
-    fi
-    n=$(head -n 1 "$datei" | tr -d '\r')
-    [[ $n =~ ^[0-9]+$ ]] || fehler "first line is not a count"
-    cmp -s "$datei" <(printf '%s\r\n0\r\n0\r\n' "$n") || fehler "the file is not complete"
-    ((n >= vorher)) || fehler "the count went down from $vorher to $n"
-    vorher=$n
+vorher=0
+for ((runde = 1; runde <= runden; runde++)); do
+    for schritt in "${schritte[@]}"; do
+        kill_nr=$((kill_nr + 1))
+        "$treiber" "$ordner" "$schritt" &
+        pid=$!
+        angehalten "$pid" || fehler "the game never reached the step (blocked by the last lock?)"
+        [[ -e $datei.lock ]] || fehler "no lock while writing"
+        kill -KILL "$pid"
+        status=0
+        wait "$pid" 2>/dev/null || status=$?
+        ((status == 128 + 9)) || fehler "the game ended with status $status, not by the kill"
+
+        [[ -e $datei ]] || fehler "the counters file is gone"
+        n=$(head -n 1 "$datei" | tr -d '\r')
+        [[ $n =~ ^[0-9]+$ ]] || fehler "first line is not a count"
+        cmp -s "$datei" <(printf '%s\r\n0\r\n0\r\n' "$n") || fehler "the file is not complete"
+        ((n >= vorher)) || fehler "the count went down from $vorher to $n"
+        vorher=$n
+    done
 done
 
-reste=$(find "$ordner" -maxdepth 1 -name 'Morvantis_.dat.*.tmp' | wc -l)
-echo "$runden kills: final count $vorher, $ohne_datei kills before the file existed," \
-    "$reste temporary files left behind"
+reste=$(find "$ordner" -maxdepth 1 -name 'Morvantis_.dat.*' ! -name '*.lock' | wc -l)
+echo "$kill_nr kills inside a write: final count $vorher, $reste temporary files left behind"
 ((vorher > 0)) || {
-    echo "FAIL: no game was ever counted, the kills did not hit the writing" >&2
+    echo "FAIL: no game was ever counted" >&2
     exit 1
 }
