@@ -411,9 +411,40 @@ struct Ausgang {
 // reason in `hindernis`, or none when there is nothing to do).
 using Rechnung = std::function<std::optional<Zaehler>(const Befund&, Hindernis& hindernis)>;
 
+// Why the file the look found may not be replaced, or Hindernis::keins.
+Hindernis verbot(const Befund& befund) {
+    switch (befund.art) {
+    case Art::fremd:
+        return Hindernis::fremd;
+    case Art::keine_datei:
+        return Hindernis::keine_datei;
+    case Art::datei:
+    case Art::unzugaenglich:
+        if (!befund.eigen) {
+            return Hindernis::fremd;
+        }
+        if (!befund.beschreibbar) {
+            return Hindernis::schreibgeschuetzt;
+        }
+        break;
+    case Art::fehlt:
+        break;
+    }
+    return Hindernis::keins;
+}
+
 // Looks at the file, computes and writes the new counts, all under the lock beside the file,
 // and only where the user's own file may be replaced.
 Ausgang aendern(const fs::path& name, const Rechnung& rechnen) {
+    // What may not be replaced, or holds counts that could not be read, is refused at once,
+    // without taking the lock.
+    {
+        const Befund vorab = untersuchen(name);
+        Hindernis hindernis = verbot(vorab);
+        if (hindernis != Hindernis::keins || !rechnen(vorab, hindernis)) {
+            return {std::nullopt, hindernis};
+        }
+    }
     const QString sperrname = als_qstring(name) + QStringLiteral(".lock");
     if (!sperrplatz_frei(sperrname)) {
         return {std::nullopt, Hindernis::fremd};
@@ -424,23 +455,10 @@ Ausgang aendern(const fs::path& name, const Rechnung& rechnen) {
     }
     haken("gesperrt");
 
+    // Under the lock, the file is looked at and read again: another copy may have changed it.
     const Befund befund = untersuchen(name);
-    switch (befund.art) {
-    case Art::fremd:
-        return {std::nullopt, Hindernis::fremd};
-    case Art::keine_datei:
-        return {std::nullopt, Hindernis::keine_datei};
-    case Art::datei:
-    case Art::unzugaenglich:
-        if (!befund.eigen) {
-            return {std::nullopt, Hindernis::fremd};
-        }
-        if (!befund.beschreibbar) {
-            return {std::nullopt, Hindernis::schreibgeschuetzt};
-        }
-        break;
-    case Art::fehlt:
-        break;
+    if (const auto hindernis = verbot(befund); hindernis != Hindernis::keins) {
+        return {std::nullopt, hindernis};
     }
 
     Hindernis hindernis = Hindernis::keins;

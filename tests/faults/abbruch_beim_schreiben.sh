@@ -50,7 +50,12 @@ for ((runde = 1; runde <= runden; runde++)); do
         wait "$pid" 2>/dev/null || status=$?
         ((status == 128 + 9)) || fehler "the game ended with status $status, not by the kill"
 
-        [[ -e $datei ]] || fehler "the counters file is gone"
+        if [[ ! -e $datei ]]; then
+            # Only possible while no start has got as far as creating the file.
+            [[ -z ${gesehen:-} ]] || fehler "the counters file is gone"
+            continue
+        fi
+        gesehen=1
         n=$(head -n 1 "$datei" | tr -d '\r')
         [[ $n =~ ^[0-9]+$ ]] || fehler "first line is not a count"
         cmp -s "$datei" <(printf '%s\r\n0\r\n0\r\n' "$n") || fehler "the file is not complete"
