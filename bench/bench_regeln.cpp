@@ -47,7 +47,8 @@ private:
 };
 
 // A game with the clock-seeded random source of the program. Its counters "file" is a folder,
-// which the game never opens nor replaces, so nothing is read or written while it plays.
+// which the game never opens nor replaces: each save is refused at a first look (an lstat),
+// without the lock, so nothing is read or written while it plays.
 Spiel spiel_ohne_datei(const Ordner& ordner) {
     Spiel spiel({}, Zaehlerdatei(ordner.pfad()));
     spiel.spiel_starten();
@@ -77,7 +78,7 @@ void computer_ziehen(benchmark::State& state) {
 }
 BENCHMARK(computer_ziehen);
 
-// A whole evaluation in memory: draw, points, outcome and counters, no file at all.
+// A whole evaluation in memory: draw, points, outcome and counters, and a save refused at once.
 void partie_werten_im_speicher(benchmark::State& state) {
     Ordner ordner;
     Spiel spiel = spiel_ohne_datei(ordner);
@@ -100,8 +101,9 @@ void partie_werten_ordner_fehlt(benchmark::State& state) {
 }
 BENCHMARK(partie_werten_ordner_fehlt);
 
-// As the program plays: every game replaces the counters file atomically (temporary file in
-// the same folder, renamed over the old one).
+// As the program plays: every game is added to the counters file under its lock, and the file
+// is replaced atomically (temporary file synced to the disk, renamed over the old one, folder
+// synced).
 void partie_werten_mit_datei(benchmark::State& state) {
     Ordner ordner;
     Spiel spiel({}, Zaehlerdatei(ordner.pfad() / Zaehlerdatei::standard_name));
