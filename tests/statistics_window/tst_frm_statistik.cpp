@@ -432,7 +432,7 @@ private slots:
         andere_kopie.partie_werten(gewinnzahlen());
         andere_kopie.partie_werten(gewinnzahlen());
         QTRY_COMPARE(anzahl(0), QStringLiteral(" 2"));
-        QVERIFY(!diagramm_leer());
+        QTRY_VERIFY(!diagramm_leer());
 
         partie("1", "1", "Sie haben verloren!");
         QTRY_COMPARE(anzahl(1), QStringLiteral(" 1"));
