@@ -164,4 +164,8 @@ check "once the file may be written, the next game saves both" wait_total 4
 stats_shot "${stats[0]}" kopie1-wieder-gespeichert
 check "and the note is gone" strip_empty kopie1-wieder-gespeichert
 
+# The copies end before the display does, so that none reports a lost X connection.
+for pid in "${game_pids[@]}"; do kill "$pid" 2>/dev/null; done
+for pid in "${game_pids[@]}"; do ends "$pid"; done
+
 bilanz
