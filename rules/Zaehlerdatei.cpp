@@ -249,10 +249,9 @@ Befund untersuchen(const fs::path& name) {
     const int fd = ::open(ziel.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         // A link swapped in since the look (ELOOP) may be anyone's: it is not followed.
-        befund.art = errno == ELOOP ? Art::fremd : Art::unzugaenglich;
-        if (errno == ELOOP) {
-            befund.eigen = false;
-        }
+        const bool verweis = errno == ELOOP;
+        befund.art = verweis ? Art::fremd : Art::unzugaenglich;
+        befund.eigen = befund.eigen && !verweis;
         return befund;
     }
     struct stat offen {};
