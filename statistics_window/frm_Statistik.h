@@ -4,6 +4,7 @@
 
 #include <array>
 
+class Ansage;
 class Ergebnisdiagramm;
 class QLabel;
 class QPushButton;
@@ -41,4 +42,6 @@ private:
     QLabel* m_Label1 = nullptr;
     QLabel* m_Label2 = nullptr;
     QLabel* m_Label3 = nullptr;
+    // What a screen reader is told of changes away from the focus.
+    Ansage* m_ansage = nullptr;
 };
