@@ -305,7 +305,7 @@ void frm_Morvantis::cmd_Statistik_Click() {
 
 void frm_Morvantis::spielregeln_zeigen() {
     if (!m_frm_Spielregeln) {
-        m_frm_Spielregeln = new frm_Spielregeln(this);
+        m_frm_Spielregeln = std::make_unique<frm_Spielregeln>();
     }
     nach_vorn_holen(*m_frm_Spielregeln);
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
 class Ansage;
 class frm_Spielregeln;
@@ -66,6 +67,7 @@ private:
 
     // The statistics window while it exists; its close box deletes it.
     QPointer<frm_Statistik> m_frm_Statistik;
-    // The rules window once F1 has asked for it; it goes with the game window.
-    frm_Spielregeln* m_frm_Spielregeln = nullptr;
+    // The rules window once F1 has asked for it; a top-level window of its own, like the
+    // statistics window, that goes with the game window.
+    std::unique_ptr<frm_Spielregeln> m_frm_Spielregeln;
 };

@@ -4,9 +4,8 @@
 
 #include "Fensterbau.h"
 
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 QString frm_Spielregeln::regeltext() {
@@ -43,7 +42,12 @@ frm_Spielregeln::frm_Spielregeln(QWidget* parent) : QWidget(parent, fensterbau::
     auto* anordnung = new QVBoxLayout(this);
     anordnung->addWidget(m_lbl_Regeln);
     anordnung->setSizeConstraint(QLayout::SetFixedSize);
+}
 
-    auto* schliessen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(schliessen, &QShortcut::activated, this, &QWidget::close);
+void frm_Spielregeln::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

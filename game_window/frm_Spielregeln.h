@@ -17,6 +17,10 @@ public:
     // The rules as plain text, also for the game window's question "Wie sind die Spielregeln?".
     static QString regeltext();
 
+protected:
+    // Escape closes the window, as its close box does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     QLabel* m_lbl_Regeln = nullptr;
 };
