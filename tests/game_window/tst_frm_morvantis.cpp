@@ -35,6 +35,8 @@ private slots:
 
     void start_legt_datei_an_und_fokus_im_ersten_feld() {
         QCOMPARE(m_fenster->windowTitle(), QStringLiteral("Morvantis"));
+        QCOMPARE(m_fenster->size(), QSize(582, 190));
+        QCOMPARE(m_fenster->minimumSize(), m_fenster->maximumSize());
         QCOMPARE(m_fenster->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
         QCOMPARE(QApplication::focusWidget(), spieler(1));
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
@@ -76,8 +78,6 @@ private slots:
         QFETCH(QRect, rechteck);
         QFETCH(QColor, hintergrund);
 
-        QCOMPARE(m_fenster->size(), QSize(582, 190));
-        QCOMPARE(m_fenster->minimumSize(), m_fenster->maximumSize());
         auto* w = m_fenster->findChild<QWidget*>(name);
         QVERIFY(w);
         const QRect erwartet(rechteck.x() / 15, rechteck.y() / 15, rechteck.width() / 15,
@@ -237,9 +237,6 @@ private slots:
         QCOMPARE(computer(1)->text(), QStringLiteral("6"));
         QCOMPARE(computer(2)->text(), QStringLiteral("1"));
         QCOMPARE(computer(3)->text(), QStringLiteral("3"));
-        QCOMPARE(feld("txt_Spielausgang")->text(), QStringLiteral("Sie haben gewonnen!"));
-        QCOMPARE(label("lbl_Gewinn_Spieler")->text(), QStringLiteral("Spieler hat 4 Punkte"));
-        QCOMPARE(label("lbl_Gewinn_Computer")->text(), QStringLiteral("Computer hat 3 Punkte"));
         QCOMPARE(QApplication::focusWidget(), knopf("cmd_Enter"));
         QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 1);
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
@@ -266,6 +263,10 @@ private slots:
         QTest::addColumn<QString>("spieler_punkte");
         QTest::addColumn<QString>("computer_punkte");
         // Against 6, 1, 3.
+        QTest::newRow("gewonnen") << "3 4"
+                                  << "Sie haben gewonnen!"
+                                  << "Spieler hat 4 Punkte"
+                                  << "Computer hat 3 Punkte";
         QTest::newRow("verloren") << "1 1"
                                   << "Sie haben verloren!"
                                   << "Spieler hat 3 Punkte"
@@ -285,6 +286,8 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), zahl);
         }
         QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
+        QCOMPARE(computer(1)->text() + computer(2)->text() + computer(3)->text(),
+                 QStringLiteral("613"));
         QCOMPARE(feld("txt_Spielausgang")->text(), ausgang);
         QCOMPARE(label("lbl_Gewinn_Spieler")->text(), spieler_punkte);
         QCOMPARE(label("lbl_Gewinn_Computer")->text(), computer_punkte);
@@ -326,16 +329,20 @@ private slots:
         QVERIFY(feld("txt_Spielausgang")->text().isEmpty());
     }
 
-    void unbrauchbares_drittes_feld_data() {
+    void drittes_feld_ueberschrieben_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("Text") << QStringLiteral("x");
-        QTest::newRow("zu gross") << QStringLiteral("40000");
-        QTest::newRow("unendlich") << QStringLiteral("inf");
+        QTest::addColumn<bool>("gezaehlt");
+        QTest::newRow("Zahl") << QStringLiteral("9") << true;
+        QTest::newRow("Text") << QStringLiteral("x") << false;
+        QTest::newRow("zu gross") << QStringLiteral("40000") << false;
+        QTest::newRow("unendlich") << QStringLiteral("inf") << false;
     }
 
-    // Field 3 has no rule of its own; what it holds when no number is counted as no game.
-    void unbrauchbares_drittes_feld() {
+    // Field 3 has no rule of its own: a number typed over the computed one is played; what is
+    // no number there is counted as no game, and the field is selected for mending.
+    void drittes_feld_ueberschrieben() {
         QFETCH(QString, text);
+        QFETCH(bool, gezaehlt);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
         QTest::mouseClick(spieler(3), Qt::LeftButton);
@@ -343,22 +350,17 @@ private slots:
         QTest::keyClicks(spieler(3), text);
         QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
 
+        if (gezaehlt) {
+            QCOMPARE(m_fenster->spiel().zahl_spieler(), (Zahlentripel{{3, 4, 9}}));
+            QCOMPARE(m_fenster->spiel().partien_summieren(), 1);
+            QCOMPARE(computer(1)->text(), QStringLiteral("6"));
+            return;
+        }
         QCOMPARE(m_fenster->spiel().partien_summieren(), 0);
         QCOMPARE(QApplication::focusWidget(), spieler(3));
         QCOMPARE(spieler(3)->selectedText(), text);
         QVERIFY(computer(1)->text().isEmpty());
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
-    }
-
-    void ueberschriebenes_drittes_feld_zaehlt() {
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
-        QTest::mouseClick(spieler(3), Qt::LeftButton);
-        QTest::keyClick(spieler(3), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(spieler(3), QStringLiteral("9"));
-        QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
-        QCOMPARE(m_fenster->spiel().zahl_spieler(), (Zahlentripel{{3, 4, 9}}));
-        QCOMPARE(m_fenster->spiel().partien_summieren(), 1);
     }
 
     void neue_partie() {

@@ -153,18 +153,6 @@ private slots:
 
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
-        QCOMPARE(fenster->windowTitle(), QStringLiteral("Statistik"));
-        QCOMPARE(fenster->windowIcon().availableSizes(), (QList<QSize>{{32, 32}}));
-        QCOMPARE(fenster->size(), QSize(382, 148));
-        QCOMPARE(fenster->minimumSize(), fenster->maximumSize());
-        QCOMPARE(fenster->parentWidget(), nullptr);
-        const Qt::WindowFlags flags = fenster->windowFlags();
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(fenster->palette().color(QPalette::Window),
-                 QApplication::palette().color(QPalette::Button));
-
         auto* w = fenster->findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), QRect(rechteck.x() / 15, rechteck.y() / 15, rechteck.width() / 15,
@@ -193,6 +181,24 @@ private slots:
             QCOMPARE(bild->font().family(), QStringLiteral("Arial"));
             QCOMPARE(bild->font().pointSizeF(), 8.25);
         }
+    }
+
+    // The window itself: caption, icon, fixed size, a close box only, no owner, the desktop's
+    // face colour and the narrow dialog font.
+    void fenster() {
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        QCOMPARE(fenster->windowTitle(), QStringLiteral("Statistik"));
+        QCOMPARE(fenster->windowIcon().availableSizes(), (QList<QSize>{{32, 32}}));
+        QCOMPARE(fenster->size(), QSize(382, 148));
+        QCOMPARE(fenster->minimumSize(), fenster->maximumSize());
+        QCOMPARE(fenster->parentWidget(), nullptr);
+        const Qt::WindowFlags flags = fenster->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(fenster->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
         QCOMPARE(fenster->font().family(), QStringLiteral("Arial"));
         QCOMPARE(fenster->font().pointSizeF(), 7.5);
     }
