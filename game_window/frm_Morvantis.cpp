@@ -56,7 +56,7 @@ void frm_Morvantis::steuerelemente_anlegen() {
     symbol.addFile(QStringLiteral(":/icons/morvantis-16.xpm"));
     symbol.addFile(QStringLiteral(":/icons/morvantis-32.xpm"));
     setWindowIcon(symbol);
-    setFixedSize(8730 / 15, 2850 / 15);
+    setFixedSize(fensterbau::pixel(8730), fensterbau::pixel(2850));
     setFont(fensterbau::dialogschrift());
     faerben(this, QPalette::Window, hellgrau);
     setAutoFillBackground(true);
