@@ -17,19 +17,9 @@ artefacts=$(realpath -m "$2")
 source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
 x11_starten
 
-# A session bus of our own: the accessibility bus launcher registers there, and the program
-# and the client find the accessibility bus through it.
-{ read -r DBUS_SESSION_BUS_ADDRESS; read -r dbus_pid; } < <(
-    dbus-daemon --session --fork --nosyslog --print-address=1 --print-pid=1)
-export DBUS_SESSION_BUS_ADDRESS
-pids+=("$dbus_pid")
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$artefacts/at-spi.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-        >/dev/null 2>&1 && break
-    sleep 0.1
-done
+# shellcheck source=atspi_helfer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/atspi_helfer.sh"
+atspi_starten
 
 # Debian's python3 has the bindings; another python3 earlier in PATH may not.
 /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/bildschirmleser.py" "$program" "$workdir" \
