@@ -67,7 +67,8 @@ void frm_Statistik::steuerelemente_anlegen() {
         lbl->setGeometry(rechteck);
         lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // The labels show the window's own face colour through, so that uncovering any part of
-        // them paints the window as well, and with it sets the counts.
+        // them paints the window as well, and with it sets the counts. (On a dark desktop the
+        // counts have a ground of their own; a game played meanwhile repaints the whole window.)
         return lbl;
     };
     auto knopf = [&](const char* name, QRect rechteck, const QString& text) {
