@@ -31,6 +31,9 @@ darkest() { # darkest NAME X Y WIDTH HEIGHT
         -format "%[fx:int(255*minima.r+0.5)],%[fx:int(255*minima.g+0.5)],%[fx:int(255*minima.b+0.5)]" info:
 }
 
+# Whether channel N (1 red, 2 green, 3 blue) of an "r,g,b" colour is below LIMIT.
+channel_below() { [ "$(cut -d, -f"$1" <<<"$3")" -lt "$2" ]; } # channel_below N LIMIT COLOUR
+
 statistik_button() { click "$game" 288 176; }
 
 # --- The rules window --------------------------------------------------------------------------
@@ -95,15 +98,11 @@ keys Return
 settle
 shot "$game" spiel-dunkel
 # The task keeps the desktop's own colours: dark, so the dark theme is in effect.
-check "the desktop's face is dark" bash -c '[ "$(cut -d, -f1 <<<"$1")" -lt 100 ]' _ \
-    "$(pixel spiel-dunkel 250 20)"
+check "the desktop's face is dark" channel_below 1 100 "$(pixel spiel-dunkel 250 20)"
 check "the question stands on a light face" equals "$(pixel spiel-dunkel 560 10)" "240,240,240"
-check "dark digits on green" bash -c '[ "$(cut -d, -f2 <<<"$1")" -lt 60 ]' _ \
-    "$(darkest spiel-dunkel 20 52 56 52)"
-check "dark digits on red" bash -c '[ "$(cut -d, -f1 <<<"$1")" -lt 60 ]' _ \
-    "$(darkest spiel-dunkel 340 52 56 52)"
-check "dark points on green" bash -c '[ "$(cut -d, -f2 <<<"$1")" -lt 60 ]' _ \
-    "$(darkest spiel-dunkel 17 121 100 15)"
+check "dark digits on green" channel_below 2 60 "$(darkest spiel-dunkel 20 52 56 52)"
+check "dark digits on red" channel_below 1 60 "$(darkest spiel-dunkel 340 52 56 52)"
+check "dark points on green" channel_below 2 60 "$(darkest spiel-dunkel 17 121 100 15)"
 keys F1
 if regeln=$(wait_window '^Spielregeln$'); then
     settle
