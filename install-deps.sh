@@ -4,7 +4,8 @@
 set -euo pipefail
 
 run_packages=(cmake g++ ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2)
-test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox xclip weston qt6-wayland desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev strace)
+test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox xclip weston qt6-wayland desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
+    dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca qt6-gtk-platformtheme strace)
 # The benchmarks (bench/): Google Benchmark, and Xlib with DAMAGE for the start-up watcher.
 bench_packages=(libbenchmark-dev libx11-dev libxdamage-dev)
 

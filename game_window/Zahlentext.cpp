@@ -35,8 +35,8 @@ std::optional<std::int16_t> Zahlentext::als_ganzzahl(const QString& text, const 
     return gerundet(*zahl);
 }
 
-QString Zahlentext::schlicht(int zahl, const QLocale& locale) {
-    QLocale ohne_gruppen = locale;
-    ohne_gruppen.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    return ohne_gruppen.toString(zahl);
+QString Zahlentext::schlicht(int zahl) {
+    // ASCII digits and "-" in every locale: the numbers stand in German sentences, and what the
+    // window writes it reads back under any locale.
+    return QString::number(zahl);
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-// How the game window reads and writes the numbers in its fields, in the user's locale.
+// How the game window reads the numbers in its fields, in the user's locale, and writes them.
 class Zahlentext {
 public:
     // The number test: blanks around, a sign, digits, the locale's decimal separator and an
@@ -23,6 +23,7 @@ public:
     // The nearest whole number to a number read by als_zahl, or nothing outside 16 bits.
     static std::optional<std::int16_t> gerundet(double zahl);
 
-    // Plain format: the digits, with a leading minus sign for negative numbers only.
-    static QString schlicht(int zahl, const QLocale& locale = QLocale());
+    // Plain format: the ASCII digits, with a leading "-" for negative numbers only, whatever the
+    // locale (reading numbers stays in the locale's conventions).
+    static QString schlicht(int zahl);
 };

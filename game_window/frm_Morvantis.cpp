@@ -1,40 +1,32 @@
 #include "frm_Morvantis.h"
 
+#include "Ansage.h"
+#include "Fensterbau.h"
 #include "Zahlentext.h"
+#include "frm_Spielregeln.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFont>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace {
 
-// The layout is given in twips; 15 twips make one device-independent pixel.
-constexpr QRect twips(int links, int oben, int breite, int hoehe) {
-    return {links / 15, oben / 15, breite / 15, hoehe / 15};
-}
+using fensterbau::faerben;
+using fensterbau::schrift;
+using fensterbau::twips;
 
 constexpr QColor hellgrau(192, 192, 192);
 constexpr QColor gruen(0, 255, 0);
 constexpr QColor rot(255, 0, 0);
 constexpr QColor grau(128, 128, 128);
 constexpr QColor blau(0, 0, 255);
-
-QFont schrift(const char* familie, double punkte, bool kursiv = false) {
-    QFont font{QString::fromLatin1(familie)};
-    font.setPointSizeF(punkte);
-    font.setItalic(kursiv);
-    return font;
-}
-
-// The dialog font the layout was drawn for is narrow; Arial at 7.5 points has its widths, so
-// every caption fits its control.
-QFont dialogschrift() {
-    return schrift("Arial", 7.5);
-}
+constexpr QColor schwarz(0, 0, 0);
 
 // Where fontconfig knows no "MS Sans Serif", the metric twin of Arial stands in for it rather
 // than a much wider fallback.
@@ -45,18 +37,10 @@ void schriftersatz_einrichten() {
     }
 }
 
-void faerben(QWidget* widget, QPalette::ColorRole rolle, const QColor& farbe) {
-    QPalette palette = widget->palette();
-    palette.setColor(rolle, farbe);
-    widget->setPalette(palette);
-}
-
 } // namespace
 
 frm_Morvantis::frm_Morvantis(Spiel::Zufallsquelle zufallsquelle, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_spiel(std::move(zufallsquelle)) {
+    : QWidget(parent, fensterbau::feste_fensterart), m_spiel(std::move(zufallsquelle)) {
     schriftersatz_einrichten();
     steuerelemente_anlegen();
     Form_Load();
@@ -65,19 +49,21 @@ frm_Morvantis::frm_Morvantis(Spiel::Zufallsquelle zufallsquelle, QWidget* parent
 frm_Morvantis::~frm_Morvantis() = default;
 
 void frm_Morvantis::steuerelemente_anlegen() {
+    fensterbau::rolle_festlegen("frm_Morvantis", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Morvantis"));
     setWindowTitle(QStringLiteral("Morvantis"));
     QIcon symbol;
     symbol.addFile(QStringLiteral(":/icons/morvantis-16.xpm"));
     symbol.addFile(QStringLiteral(":/icons/morvantis-32.xpm"));
     setWindowIcon(symbol);
-    setFixedSize(8730 / 15, 2850 / 15);
-    setFont(dialogschrift());
+    setFixedSize(fensterbau::pixel(8730), fensterbau::pixel(2850));
+    setFont(fensterbau::dialogschrift());
     faerben(this, QPalette::Window, hellgrau);
     setAutoFillBackground(true);
 
     // Labels keep the desktop's face colour on their opaque background, not the window's grey.
-    const QColor flaechenfarbe = QApplication::palette().color(QPalette::Window);
+    const QPalette desktop = QApplication::palette();
+    const QColor flaechenfarbe = desktop.color(QPalette::Window);
     auto label = [&](const char* name, QRect rechteck, const QString& text) {
         auto* lbl = new QLabel(text, this);
         lbl->setObjectName(QString::fromLatin1(name));
@@ -87,27 +73,26 @@ void frm_Morvantis::steuerelemente_anlegen() {
         faerben(lbl, QPalette::Window, flaechenfarbe);
         return lbl;
     };
-    auto feld = [&](const QString& name, QRect rechteck, const QColor& hintergrund) {
+    // A field of fixed background has a fixed text colour too, so that a dark desktop's light
+    // text never stands on it.
+    auto feld = [&](const QString& name, QRect rechteck, const QColor& hintergrund,
+                    const QColor& schrift_farbe) {
         auto* txt = new QLineEdit(this);
         txt->setObjectName(name);
         txt->setGeometry(rechteck);
         faerben(txt, QPalette::Base, hintergrund);
+        faerben(txt, QPalette::Text, schrift_farbe);
         return txt;
     };
     auto zahlenfeld = [&](const char* name, int index, int links, const QColor& hintergrund) {
         auto* txt = feld(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index),
-                         twips(links, 720, 975, 885), hintergrund);
+                         twips(links, 720, 975, 885), hintergrund, schwarz);
         txt->setFont(schrift("Arial", 36));
         txt->setAlignment(Qt::AlignCenter);
         return txt;
     };
     auto knopf = [&](const char* name, QRect rechteck, const QString& text) {
-        auto* cmd = new QPushButton(text, this);
-        cmd->setObjectName(QString::fromLatin1(name));
-        cmd->setGeometry(rechteck);
-        // The Enter key presses the button that has the focus, as the Space key does.
-        cmd->setAutoDefault(true);
-        return cmd;
+        return fensterbau::knopf(*this, name, rechteck, text);
     };
 
     // Created in tab order, which Qt takes as the focus chain; labels never take the focus.
@@ -122,14 +107,15 @@ void frm_Morvantis::steuerelemente_anlegen() {
     m_lbl_Gewinn_Spieler = label("lbl_Gewinn_Spieler", twips(240, 1800, 3375, 255), {});
     m_lbl_Gewinn_Spieler->setFont(schrift("Arial", 9.75));
     faerben(m_lbl_Gewinn_Spieler, QPalette::Window, gruen);
+    faerben(m_lbl_Gewinn_Spieler, QPalette::WindowText, schwarz);
     m_lbl_Gewinn_Computer = label("lbl_Gewinn_Computer", twips(5040, 1800, 3375, 255), {});
     m_lbl_Gewinn_Computer->setFont(schrift("Arial", 9.75));
     faerben(m_lbl_Gewinn_Computer, QPalette::Window, rot);
+    faerben(m_lbl_Gewinn_Computer, QPalette::WindowText, schwarz);
     m_cmd_Enter = knopf("cmd_Enter", twips(3840, 720, 975, 1335), QStringLiteral("Enter"));
     m_txt_Spielausgang =
-        feld(QStringLiteral("txt_Spielausgang"), twips(5040, 2160, 3375, 495), grau);
+        feld(QStringLiteral("txt_Spielausgang"), twips(5040, 2160, 3375, 495), grau, blau);
     m_txt_Spielausgang->setFont(schrift("MS Sans Serif", 13.5));
-    faerben(m_txt_Spielausgang, QPalette::Text, blau);
     m_cmd_neu = knopf("cmd_neu", twips(240, 2160, 3375, 495), QStringLiteral("neu"));
     m_cmd_Statistik =
         knopf("cmd_Statistik", twips(3840, 2160, 975, 495), QStringLiteral("Statistik"));
@@ -137,6 +123,13 @@ void frm_Morvantis::steuerelemente_anlegen() {
         label("lbl_2", twips(4200, 120, 4455, 495), QStringLiteral("Wie sind die Spielregeln?"));
     m_lbl_2->setFont(schrift("MS Sans Serif", 18, true));
     faerben(m_lbl_2, QPalette::WindowText, blau);
+    // The blue question is drawn for a light face; a dark desktop's face would swallow it.
+    faerben(m_lbl_2, QPalette::Window, fensterbau::grund_fuer_feste_schrift(desktop));
+    // The question has its answer: the rules, on hovering and for a screen reader.
+    m_lbl_2->setToolTip(QStringLiteral("<p>%1</p>")
+                            .arg(frm_Spielregeln::regeltext().toHtmlEscaped().replace(
+                                QStringLiteral("\n\n"), QStringLiteral("</p><p>"))));
+    m_lbl_2->setAccessibleDescription(frm_Spielregeln::regeltext());
 
     // What a screen reader says of each control; nothing of it shows on the screen.
     // The point labels speak for themselves ("Spieler hat 4 Punkte").
@@ -150,11 +143,18 @@ void frm_Morvantis::steuerelemente_anlegen() {
         spielerfeld(k)->setAccessibleName(spielerzahlen.at(k - 1));
         computerfeld(k)->setAccessibleName(computerzahlen.at(k - 1));
     }
+    spielerfeld(1)->setAccessibleDescription(m_lbl_1->text());
     m_txt_Spielausgang->setAccessibleName(QStringLiteral("Spielausgang"));
     m_cmd_Enter->setAccessibleDescription(QStringLiteral("Wertet die Partie aus"));
     m_cmd_neu->setAccessibleDescription(QStringLiteral("Beginnt eine neue Partie"));
     m_cmd_Statistik->setAccessibleDescription(
         QStringLiteral("Zeigt gewonnene, verlorene und ausgeglichene Partien"));
+    m_ansage = new Ansage(*this);
+
+    // F1 opens the rules from the statistics window too.
+    auto* hilfe = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    hilfe->setContext(Qt::ApplicationShortcut);
+    connect(hilfe, &QShortcut::activated, this, &frm_Morvantis::spielregeln_zeigen);
 
     for (int k = 1; k <= 3; ++k) {
         connect(spielerfeld(k), &QLineEdit::textChanged, this,
@@ -181,18 +181,19 @@ QLineEdit* frm_Morvantis::computerfeld(int index) const {
 
 void frm_Morvantis::txt_Zahl_Spieler_Change(int index) {
     // Emptying a field or filling field 3 below runs this rule again for that field before
-    // the outer run goes on; those inner runs change nothing.
+    // the outer run goes on; those inner runs change nothing. Where the focus moves, it moves
+    // before fields are emptied, so that a screen reader follows it rather than the emptying.
     if (index == 3) {
         return;
     }
     if (index == 1) {
         if (!Zahlentext::als_ganzzahl(spielerfeld(1)->text())) {
-            spielerfeld(1)->clear();
+            keine_zahl_entfernen(1);
             return;
         }
+        spielerfeld(2)->setFocus();
         spielerfeld(2)->clear();
         spielerfeld(3)->clear();
-        spielerfeld(2)->setFocus();
         return;
     }
 
@@ -201,7 +202,7 @@ void frm_Morvantis::txt_Zahl_Spieler_Change(int index) {
     }
     const auto zweite = Zahlentext::als_ganzzahl(spielerfeld(2)->text());
     if (!zweite) {
-        spielerfeld(2)->clear();
+        keine_zahl_entfernen(2);
         return;
     }
     // Field 1 passed the test when it changed. Should it no longer read as a number (the
@@ -209,13 +210,24 @@ void frm_Morvantis::txt_Zahl_Spieler_Change(int index) {
     const auto erste = Zahlentext::als_ganzzahl(spielerfeld(1)->text());
     const auto dritte = erste ? m_spiel.dritte_zahl(*erste, *zweite) : std::nullopt;
     if (!dritte) {
+        spielerfeld(1)->setFocus();
         spielerfeld(1)->clear();
         spielerfeld(2)->clear();
-        spielerfeld(1)->setFocus();
+        m_ansage->ansagen(QStringLiteral("Summe über 10, bitte zwei neue Zahlen."));
         return;
     }
     spielerfeld(3)->setText(Zahlentext::schlicht(*dritte));
     m_cmd_Enter->setFocus();
+    m_ansage->ansagen(QStringLiteral("Dritte Zahl: ") + Zahlentext::schlicht(*dritte));
+}
+
+void frm_Morvantis::keine_zahl_entfernen(int index) {
+    // The rule runs again on the emptied field and finds nothing to remove there.
+    if (spielerfeld(index)->text().isEmpty()) {
+        return;
+    }
+    spielerfeld(index)->clear();
+    m_ansage->ansagen(QStringLiteral("Keine Zahl, entfernt."));
 }
 
 void frm_Morvantis::cmd_Enter_Click() {
@@ -260,6 +272,11 @@ void frm_Morvantis::cmd_Enter_Click() {
     m_lbl_Gewinn_Computer->setText(QStringLiteral("Computer hat ") +
                                    Zahlentext::schlicht(ergebnis.punkte_computer) +
                                    QStringLiteral(" Punkte"));
+    // The focus stays on cmd_Enter, so a screen reader is told the result.
+    m_ansage->ansagen(QStringLiteral("%1 Zahlen des Computers: %2, %3, %4. %5, %6.")
+                          .arg(m_txt_Spielausgang->text(), computerfeld(1)->text(),
+                               computerfeld(2)->text(), computerfeld(3)->text(),
+                               m_lbl_Gewinn_Spieler->text(), m_lbl_Gewinn_Computer->text()));
     // The statistics window, shown or hidden, takes the counts the game left.
     if (m_frm_Statistik) {
         m_frm_Statistik->zaehler_geaendert();
@@ -283,12 +300,35 @@ void frm_Morvantis::cmd_Statistik_Click() {
     if (!m_frm_Statistik) {
         m_frm_Statistik = new frm_Statistik(m_spiel, *this);
     }
-    m_frm_Statistik->show();
-    m_frm_Statistik->raise();
-    m_frm_Statistik->activateWindow();
+    nach_vorn_holen(*m_frm_Statistik);
+}
+
+void frm_Morvantis::spielregeln_zeigen() {
+    if (!m_frm_Spielregeln) {
+        m_frm_Spielregeln = std::make_unique<frm_Spielregeln>();
+    }
+    nach_vorn_holen(*m_frm_Spielregeln);
+}
+
+void frm_Morvantis::nach_vorn_holen(QWidget& fenster) {
+    // A Wayland compositor may refuse to raise or activate a window on the program's word
+    // alone; a window shown anew is put in front and gets the focus there.
+    if (fenster.isVisible() && !fenster.isActiveWindow() &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        fenster.hide();
+    }
+    // Window managers offer to minimise a window that asks for no minimise box; such a window
+    // comes back too.
+    fenster.setWindowState(fenster.windowState() & ~Qt::WindowMinimized);
+    fenster.show();
+    fenster.raise();
+    fenster.activateWindow();
 }
 
 void frm_Morvantis::closeEvent(QCloseEvent* event) {
     delete m_frm_Statistik.data();
+    if (m_frm_Spielregeln) {
+        m_frm_Spielregeln->close();
+    }
     QWidget::closeEvent(event);
 }

@@ -7,7 +7,10 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 
+class Ansage;
+class frm_Spielregeln;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -34,9 +37,15 @@ private:
 
     // The entry rule for the player's field `index` (1 to 3).
     void txt_Zahl_Spieler_Change(int index);
+    // Empties a player field that holds no number and says so.
+    void keine_zahl_entfernen(int index);
     void cmd_Enter_Click();
     void cmd_neu_Click();
     void cmd_Statistik_Click();
+    // F1 in any window of the game: the rules, in a window of their own.
+    void spielregeln_zeigen();
+    // Shows a window of the game, brought back from minimised, in front and active.
+    static void nach_vorn_holen(QWidget& fenster);
 
     QLineEdit* spielerfeld(int index) const;
     QLineEdit* computerfeld(int index) const;
@@ -53,7 +62,12 @@ private:
     QPushButton* m_cmd_neu = nullptr;
     QPushButton* m_cmd_Statistik = nullptr;
     QLabel* m_lbl_2 = nullptr;
+    // What a screen reader is told of changes away from the focus.
+    Ansage* m_ansage = nullptr;
 
     // The statistics window while it exists; its close box deletes it.
     QPointer<frm_Statistik> m_frm_Statistik;
+    // The rules window once F1 has asked for it; a top-level window of its own, like the
+    // statistics window, that goes with the game window.
+    std::unique_ptr<frm_Spielregeln> m_frm_Spielregeln;
 };

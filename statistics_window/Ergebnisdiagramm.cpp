@@ -1,8 +1,8 @@
 #include "Ergebnisdiagramm.h"
 
+#include "Fensterbau.h"
 #include "Spiel.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPen>
 #include <QStyle>
@@ -59,6 +59,8 @@ Ergebnisdiagramm::Ergebnisdiagramm(Spiel& spiel, QWidget* parent) : QFrame(paren
     setFont(schrift);
     // The picture area is the first stop of the window's tab order.
     setFocusPolicy(Qt::StrongFocus);
+    // A chart to a screen reader, which reads its name and its shares in words on the focus.
+    fensterbau::rolle_festlegen("Ergebnisdiagramm", QAccessible::Chart);
     setAccessibleName(QStringLiteral("Ergebnisdiagramm"));
 }
 
@@ -80,9 +82,8 @@ void Ergebnisdiagramm::beschreibung_setzen(std::int64_t gesamt) {
     QString beschreibung = QStringLiteral("Noch keine Partien gezählt.");
     if (gesamt > 0) {
         const Partienstand& stand = m_spiel.partienstand();
-        const QLocale locale;
         auto prozent = [&](std::int64_t anzahl) {
-            return locale.toString(
+            return QString::number(
                        100.0 * static_cast<double>(anzahl) / static_cast<double>(gesamt), 'f', 0) +
                    QStringLiteral(" Prozent");
         };

@@ -1,49 +1,38 @@
 #include "frm_Statistik.h"
 
+#include "Ansage.h"
 #include "Ergebnisdiagramm.h"
+#include "Fensterbau.h"
 #include "Spiel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 #include <cstdint>
 
 namespace {
 
-// The layout is given in twips; 15 twips make one device-independent pixel.
-constexpr int pixel(int twips) {
-    return twips / 15;
-}
-
-constexpr QRect twips(int links, int oben, int breite, int hoehe) {
-    return {pixel(links), pixel(oben), pixel(breite), pixel(hoehe)};
-}
+using fensterbau::pixel;
+using fensterbau::twips;
 
 constexpr QColor rot(255, 0, 0);
 constexpr QColor blau(0, 0, 255);
+constexpr QColor schwarz(0, 0, 0);
 
-// The same narrow dialog font as the game window, so that every caption fits its label.
-QFont dialogschrift() {
-    QFont schrift{QStringLiteral("Arial")};
-    schrift.setPointSizeF(7.5);
-    return schrift;
-}
-
-// A count with a blank where a negative number has its minus sign: " 0", " 12", "-3".
+// A count with a blank where a negative number has its minus sign: " 0", " 12", "-3". ASCII
+// digits in every locale, as everywhere in the game's German texts.
 QString mit_vorzeichenstelle(std::int64_t zahl) {
-    QLocale locale;
-    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
-    const QString ziffern = locale.toString(static_cast<qlonglong>(zahl));
+    const QString ziffern = QString::number(zahl);
     return zahl < 0 ? ziffern : QLatin1Char(' ') + ziffern;
 }
 
-// Sets a caption only when it changes, so that setting it while painting starts no new paint.
+// Sets a caption only when it changes, so that nothing is drawn again for nothing.
 // A screen reader hears the count together with what it counts.
 void beschriften(QLabel* label, const QString& text, const QString& vorgelesen) {
     if (label->text() != text) {
@@ -57,9 +46,7 @@ void beschriften(QLabel* label, const QString& text, const QString& vorgelesen) 
 } // namespace
 
 frm_Statistik::frm_Statistik(Spiel& spiel, QWidget& spielfenster)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_spiel(spiel) {
+    : QWidget(nullptr, fensterbau::feste_fensterart), m_spiel(spiel) {
     setAttribute(Qt::WA_DeleteOnClose);
     // The window reads the game the game window owns, so it must not outlive that window.
     connect(&spielfenster, &QObject::destroyed, this, [this] { delete this; });
@@ -73,11 +60,12 @@ frm_Statistik::frm_Statistik(Spiel& spiel, QWidget& spielfenster)
 frm_Statistik::~frm_Statistik() = default;
 
 void frm_Statistik::steuerelemente_anlegen() {
+    fensterbau::rolle_festlegen("frm_Statistik", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Statistik"));
     setWindowTitle(QStringLiteral("Statistik"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/statistik-32.xpm")));
     setFixedSize(pixel(5730), pixel(2220));
-    setFont(dialogschrift());
+    setFont(fensterbau::dialogschrift());
 
     auto label = [&](const QString& name, QRect rechteck, const QString& text) {
         auto* lbl = new QLabel(text, this);
@@ -88,13 +76,7 @@ void frm_Statistik::steuerelemente_anlegen() {
         return lbl;
     };
     auto knopf = [&](const char* name, QRect rechteck, const QString& text) {
-        auto* cmd = new QPushButton(text, this);
-        cmd->setObjectName(QString::fromLatin1(name));
-        cmd->setGeometry(rechteck);
-        // The Enter key presses the button that has the focus, as the Space key does; neither
-        // button is pressed by Enter or Escape from elsewhere.
-        cmd->setAutoDefault(true);
-        return cmd;
+        return fensterbau::knopf(*this, name, rechteck, text);
     };
 
     // Created in tab order, which Qt takes as the focus chain; labels never take the focus.
@@ -108,10 +90,19 @@ void frm_Statistik::steuerelemente_anlegen() {
             label(QStringLiteral("lbl_Anzahl(%1)").arg(i), twips(2160, 360 + i * 360, 1095, 255),
                   QString::fromLatin1(texte[i]));
     }
-    for (auto [i, farbe] : {std::pair{0, rot}, std::pair{1, blau}}) {
-        QPalette farben = m_lbl_Anzahl[i]->palette();
-        farben.setColor(QPalette::WindowText, farbe);
-        m_lbl_Anzahl[i]->setPalette(farben);
+    // The red and the blue count are drawn for a light face. On a dark desktop all three counts
+    // stand on the light face, in their colours and black, so that they read as well as there.
+    const QPalette desktop = QApplication::palette();
+    const bool dunkel = fensterbau::dunkle_oberflaeche(desktop);
+    for (auto [i, farbe] : {std::pair{0, rot}, std::pair{1, blau}, std::pair{2, schwarz}}) {
+        if (i < 2 || dunkel) {
+            fensterbau::faerben(m_lbl_Anzahl[i], QPalette::WindowText, farbe);
+        }
+        if (dunkel) {
+            fensterbau::faerben(m_lbl_Anzahl[i], QPalette::Window,
+                                fensterbau::grund_fuer_feste_schrift(desktop));
+            m_lbl_Anzahl[i]->setAutoFillBackground(true);
+        }
     }
 
     m_cmd_Loeschen = knopf("cmd_Loeschen", twips(240, 1440, 1575, 495), QStringLiteral("Löschen"));
@@ -122,6 +113,13 @@ void frm_Statistik::steuerelemente_anlegen() {
                      QStringLiteral("verlorene Partien:"));
     m_Label3 = label(QStringLiteral("Label3"), twips(240, 1080, 1695, 255),
                      QStringLiteral("ausgeglichene Partien:"));
+    // Each caption labels its count, so that a screen reader reads the two as one.
+    m_Label1->setBuddy(m_lbl_Anzahl[0]);
+    m_Label2->setBuddy(m_lbl_Anzahl[1]);
+    m_Label3->setBuddy(m_lbl_Anzahl[2]);
+    m_cmd_Loeschen->setAccessibleDescription(
+        QStringLiteral("Setzt alle Anzahlen ohne Rückfrage auf 0"));
+    m_ansage = new Ansage(*this);
 
     // In the free strip below the buttons; hidden while saving works.
     m_lbl_Hinweis = label(QStringLiteral("lbl_Hinweis"), twips(240, 1950, 5295, 255), {});
@@ -154,7 +152,7 @@ void frm_Statistik::Form_Paint() {
     for (std::size_t i = 0; i < anzahlen.size(); ++i) {
         const auto& [anzahl, was] = anzahlen[i];
         beschriften(m_lbl_Anzahl[i], mit_vorzeichenstelle(anzahl),
-                    was + QStringLiteral(": ") + QLocale().toString(qlonglong{anzahl}));
+                    was + QStringLiteral(": ") + QString::number(anzahl));
     }
 }
 
@@ -178,6 +176,7 @@ void frm_Statistik::cmd_Loeschen_Click() {
     hinweis_setzen();
     // The chart step runs at once; with no games left it leaves only the background.
     m_Bild->repaint();
+    m_ansage->ansagen(QStringLiteral("Alle Anzahlen auf 0 gesetzt."));
 }
 
 void frm_Statistik::cmd_OK_Click() {

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class Ansage;
 class Ergebnisdiagramm;
 class QFileSystemWatcher;
 class QLabel;
@@ -54,4 +55,6 @@ private:
 
     QFileSystemWatcher* m_waechter = nullptr;
     QString m_dateipfad;
+    // What a screen reader is told of changes away from the focus.
+    Ansage* m_ansage = nullptr;
 };

@@ -4,7 +4,14 @@
 
 #include "Testhilfen.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QImage>
+#include <QPalette>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace testhilfen {
 
@@ -15,5 +22,98 @@ inline bool nach_vorn(QWidget& fenster) {
     fenster.activateWindow();
     return QTest::qWaitForWindowActive(&fenster);
 }
+
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+inline double kontrast(const QColor& a, const QColor& b) {
+    auto leuchtdichte = [](const QColor& farbe) {
+        auto kanal = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * kanal(farbe.redF()) + 0.7152 * kanal(farbe.greenF()) +
+               0.0722 * kanal(farbe.blueF());
+    };
+    const double la = leuchtdichte(a);
+    const double lb = leuchtdichte(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// How readable the text of a control is as painted: the contrast between its background (the
+// colour most of its inner area shows) and the pixel of that area that stands out most from it,
+// which lies in the strokes of the text.
+inline double lesbarkeit(QWidget* w) {
+    const QImage bild = w->grab().toImage();
+    const qreal dpr = bild.devicePixelRatio();
+    const QRect innen = QRect(QPoint(0, 0), w->size()).adjusted(5, 4, -5, -4);
+    QHash<QRgb, int> haeufigkeit;
+    for (int y = innen.top(); y <= innen.bottom(); ++y) {
+        for (int x = innen.left(); x <= innen.right(); ++x) {
+            ++haeufigkeit[bild.pixel(QPoint(x, y) * dpr)];
+        }
+    }
+    QRgb grund = 0;
+    int am_haeufigsten = 0;
+    for (auto it = haeufigkeit.cbegin(); it != haeufigkeit.cend(); ++it) {
+        if (it.value() > am_haeufigsten) {
+            grund = it.key();
+            am_haeufigsten = it.value();
+        }
+    }
+    double am_meisten = 1.0;
+    for (auto it = haeufigkeit.cbegin(); it != haeufigkeit.cend(); ++it) {
+        am_meisten = std::max(am_meisten, kontrast(QColor(grund), QColor(it.key())));
+    }
+    return am_meisten;
+}
+
+// Desktop colours for the tests of dark and high-contrast looks.
+inline QPalette dunkle_palette() {
+    QPalette p;
+    const QColor flaeche(53, 53, 53);
+    p.setColor(QPalette::Window, flaeche);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::Base, QColor(42, 42, 42));
+    p.setColor(QPalette::AlternateBase, QColor(66, 66, 66));
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::Button, flaeche);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, flaeche);
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    p.setColor(QPalette::Light, QColor(90, 90, 90));
+    p.setColor(QPalette::Midlight, QColor(70, 70, 70));
+    p.setColor(QPalette::Mid, QColor(40, 40, 40));
+    p.setColor(QPalette::Dark, QColor(30, 30, 30));
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    return p;
+}
+
+inline QPalette hoher_kontrast_dunkel() {
+    QPalette p = dunkle_palette();
+    for (auto rolle : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::ToolTipBase,
+                       QPalette::Shadow}) {
+        p.setColor(rolle, Qt::black);
+    }
+    for (auto rolle : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                       QPalette::ToolTipText, QPalette::Light}) {
+        p.setColor(rolle, Qt::white);
+    }
+    p.setColor(QPalette::Highlight, Qt::cyan);
+    return p;
+}
+
+// Sets the desktop's colours for as long as it lives; windows made meanwhile take them.
+class Desktopfarben {
+public:
+    explicit Desktopfarben(const QPalette& farben) : m_vorher(QApplication::palette()) {
+        QApplication::setPalette(farben);
+    }
+    ~Desktopfarben() { QApplication::setPalette(m_vorher); }
+    Desktopfarben(const Desktopfarben&) = delete;
+    Desktopfarben& operator=(const Desktopfarben&) = delete;
+
+private:
+    QPalette m_vorher;
+};
 
 } // namespace testhilfen

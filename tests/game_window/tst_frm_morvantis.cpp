@@ -1,6 +1,7 @@
 #include "../Fensterhilfen.h"
 
 #include "frm_Morvantis.h"
+#include "frm_Spielregeln.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,6 +35,8 @@ private slots:
 
     void start_legt_datei_an_und_fokus_im_ersten_feld() {
         QCOMPARE(m_fenster->windowTitle(), QStringLiteral("Morvantis"));
+        QCOMPARE(m_fenster->size(), QSize(582, 190));
+        QCOMPARE(m_fenster->minimumSize(), m_fenster->maximumSize());
         QCOMPARE(m_fenster->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
         QCOMPARE(QApplication::focusWidget(), spieler(1));
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
@@ -75,8 +78,6 @@ private slots:
         QFETCH(QRect, rechteck);
         QFETCH(QColor, hintergrund);
 
-        QCOMPARE(m_fenster->size(), QSize(582, 190));
-        QCOMPARE(m_fenster->minimumSize(), m_fenster->maximumSize());
         auto* w = m_fenster->findChild<QWidget*>(name);
         QVERIFY(w);
         const QRect erwartet(rechteck.x() / 15, rechteck.y() / 15, rechteck.width() / 15,
@@ -236,9 +237,6 @@ private slots:
         QCOMPARE(computer(1)->text(), QStringLiteral("6"));
         QCOMPARE(computer(2)->text(), QStringLiteral("1"));
         QCOMPARE(computer(3)->text(), QStringLiteral("3"));
-        QCOMPARE(feld("txt_Spielausgang")->text(), QStringLiteral("Sie haben gewonnen!"));
-        QCOMPARE(label("lbl_Gewinn_Spieler")->text(), QStringLiteral("Spieler hat 4 Punkte"));
-        QCOMPARE(label("lbl_Gewinn_Computer")->text(), QStringLiteral("Computer hat 3 Punkte"));
         QCOMPARE(QApplication::focusWidget(), knopf("cmd_Enter"));
         QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 1);
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
@@ -265,6 +263,10 @@ private slots:
         QTest::addColumn<QString>("spieler_punkte");
         QTest::addColumn<QString>("computer_punkte");
         // Against 6, 1, 3.
+        QTest::newRow("gewonnen") << "3 4"
+                                  << "Sie haben gewonnen!"
+                                  << "Spieler hat 4 Punkte"
+                                  << "Computer hat 3 Punkte";
         QTest::newRow("verloren") << "1 1"
                                   << "Sie haben verloren!"
                                   << "Spieler hat 3 Punkte"
@@ -284,6 +286,8 @@ private slots:
             QTest::keyClicks(QApplication::focusWidget(), zahl);
         }
         QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
+        QCOMPARE(computer(1)->text() + computer(2)->text() + computer(3)->text(),
+                 QStringLiteral("613"));
         QCOMPARE(feld("txt_Spielausgang")->text(), ausgang);
         QCOMPARE(label("lbl_Gewinn_Spieler")->text(), spieler_punkte);
         QCOMPARE(label("lbl_Gewinn_Computer")->text(), computer_punkte);
@@ -325,16 +329,20 @@ private slots:
         QVERIFY(feld("txt_Spielausgang")->text().isEmpty());
     }
 
-    void unbrauchbares_drittes_feld_data() {
+    void drittes_feld_ueberschrieben_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("Text") << QStringLiteral("x");
-        QTest::newRow("zu gross") << QStringLiteral("40000");
-        QTest::newRow("unendlich") << QStringLiteral("inf");
+        QTest::addColumn<bool>("gezaehlt");
+        QTest::newRow("Zahl") << QStringLiteral("9") << true;
+        QTest::newRow("Text") << QStringLiteral("x") << false;
+        QTest::newRow("zu gross") << QStringLiteral("40000") << false;
+        QTest::newRow("unendlich") << QStringLiteral("inf") << false;
     }
 
-    // Field 3 has no rule of its own; what it holds when no number is counted as no game.
-    void unbrauchbares_drittes_feld() {
+    // Field 3 has no rule of its own: a number typed over the computed one is played; what is
+    // no number there is counted as no game, and the field is selected for mending.
+    void drittes_feld_ueberschrieben() {
         QFETCH(QString, text);
+        QFETCH(bool, gezaehlt);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
         QTest::mouseClick(spieler(3), Qt::LeftButton);
@@ -342,22 +350,17 @@ private slots:
         QTest::keyClicks(spieler(3), text);
         QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
 
+        if (gezaehlt) {
+            QCOMPARE(m_fenster->spiel().zahl_spieler(), (Zahlentripel{{3, 4, 9}}));
+            QCOMPARE(m_fenster->spiel().partien_summieren(), 1);
+            QCOMPARE(computer(1)->text(), QStringLiteral("6"));
+            return;
+        }
         QCOMPARE(m_fenster->spiel().partien_summieren(), 0);
         QCOMPARE(QApplication::focusWidget(), spieler(3));
         QCOMPARE(spieler(3)->selectedText(), text);
         QVERIFY(computer(1)->text().isEmpty());
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
-    }
-
-    void ueberschriebenes_drittes_feld_zaehlt() {
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
-        QTest::mouseClick(spieler(3), Qt::LeftButton);
-        QTest::keyClick(spieler(3), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(spieler(3), QStringLiteral("9"));
-        QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
-        QCOMPARE(m_fenster->spiel().zahl_spieler(), (Zahlentripel{{3, 4, 9}}));
-        QCOMPARE(m_fenster->spiel().partien_summieren(), 1);
     }
 
     void neue_partie() {
@@ -383,6 +386,124 @@ private slots:
                  QByteArrayLiteral("1\r\n0\r\n0\r\n"));
     }
 
+    void zahlen_in_jeder_locale_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* name : {"de_DE", "ar_EG", "fa_IR", "sv_SE"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+
+    // The numbers stand in German sentences: ASCII digits in every locale, never the locale's
+    // own digits.
+    void zahlen_in_jeder_locale() {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(spieler(3)->text(), QStringLiteral("3"));
+        QCOMPARE(computer(1)->text() + computer(2)->text() + computer(3)->text(),
+                 QStringLiteral("613"));
+        QCOMPARE(label("lbl_Gewinn_Spieler")->text(), QStringLiteral("Spieler hat 4 Punkte"));
+        QCOMPARE(label("lbl_Gewinn_Computer")->text(), QStringLiteral("Computer hat 3 Punkte"));
+        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 1);
+    }
+
+    void lesbar_auf_dunklem_desktop_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPalette>("desktop");
+        const std::pair<const char*, QPalette> desktops[] = {
+            {"dunkel", dunkle_palette()}, {"hoher Kontrast", hoher_kontrast_dunkel()}};
+        for (const auto& [art, farben] : desktops) {
+            for (const char* name : {"lbl_1", "txt_Zahl_Spieler(1)", "txt_Zahl_Computer(1)",
+                                     "lbl_Gewinn_Spieler", "lbl_Gewinn_Computer", "cmd_Enter",
+                                     "txt_Spielausgang", "cmd_neu", "cmd_Statistik", "lbl_2"}) {
+                QTest::addRow("%s, %s", art, name) << QString::fromLatin1(name) << farben;
+            }
+        }
+    }
+
+    // Every text after a game, as painted on a dark or high-contrast desktop, reads at least as
+    // well as in the light look (or well enough, 4.5 : 1, where the light look reads better).
+    // The light look itself stays as it is.
+    void lesbar_auf_dunklem_desktop() {
+        QFETCH(QString, name);
+        QFETCH(QPalette, desktop);
+        const double hell = lesbarkeit_nach_einer_partie(name, QApplication::palette());
+        const double dunkel = lesbarkeit_nach_einer_partie(name, desktop);
+        // Thin strokes are smoothed a little differently on every ground: 5 % leeway.
+        QVERIFY2(dunkel >= 0.95 * std::min(hell, 4.5),
+                 qPrintable(QStringLiteral("%1 : 1 on the dark desktop, %2 : 1 in the light look")
+                                .arg(dunkel, 0, 'f', 2)
+                                .arg(hell, 0, 'f', 2)));
+    }
+
+    void helles_aussehen_unveraendert() {
+        // The question and the task keep the desktop's face colour in the light look.
+        const QColor flaeche = QApplication::palette().color(QPalette::Window);
+        QCOMPARE(label("lbl_2")->palette().color(QPalette::Window), flaeche);
+        QCOMPARE(label("lbl_1")->palette().color(QPalette::Window), flaeche);
+        QCOMPARE(spieler(1)->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QCOMPARE(label("lbl_Gewinn_Computer")->palette().color(QPalette::WindowText),
+                 QColor(0, 0, 0));
+    }
+
+    // The question "Wie sind die Spielregeln?" looks as before and takes no focus; hovering it
+    // shows the rules, and a screen reader finds them in its description.
+    void frage_nach_den_regeln() {
+        QLabel* frage = label("lbl_2");
+        QCOMPARE(frage->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(frage->textFormat(), Qt::AutoText);
+        QCOMPARE(frage->text(), QStringLiteral("Wie sind die Spielregeln?"));
+        QVERIFY(frage->toolTip().contains(QStringLiteral("deren Summe 10 ergibt")));
+        QVERIFY(frage->toolTip().contains(QStringLiteral("Beispiel")));
+        QCOMPARE(QAccessible::queryAccessibleInterface(frage)->text(QAccessible::Description),
+                 frm_Spielregeln::regeltext());
+    }
+
+    // F1 opens the rules in a small window of their own, beside a usable game window; Escape
+    // closes it, F1 brings it back, and so does it after its close box.
+    void spielregeln_mit_f1() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QWidget* regeln = spielregelfenster();
+        QVERIFY(regeln);
+        QVERIFY(QTest::qWaitForWindowActive(regeln));
+        QCOMPARE(regeln->windowTitle(), QStringLiteral("Spielregeln"));
+        QVERIFY(!regeln->isModal());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        auto* text = regeln->findChild<QLabel*>(QStringLiteral("lbl_Regeln"));
+        QVERIFY(text);
+        QCOMPARE(text->text(), frm_Spielregeln::regeltext());
+        for (const char* inhalt :
+             {"drei ganze Zahlen", "Summe 10", "jeder Zahl des Computers", "Punkt", "gewinnt",
+              "unentschieden", "Beispiel: Sie wählen 3, 4 und 3", "Sie gewinnen 4 zu 3"}) {
+            QVERIFY2(text->text().contains(QString::fromUtf8(inhalt)), inhalt);
+        }
+        // All of the text is seen.
+        QVERIFY(text->heightForWidth(text->width()) <= text->height());
+        QVERIFY(regeln->geometry().contains(text->geometry().translated(regeln->pos())));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!regeln->isVisible());
+        QVERIFY(nach_vorn(*m_fenster));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QCOMPARE(QApplication::focusWidget(), spieler(2));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(spielregelfenster(), regeln);
+        QVERIFY(QTest::qWaitForWindowActive(regeln));
+        QVERIFY(regeln->close());
+        QVERIFY(!regeln->isVisible());
+        QVERIFY(nach_vorn(*m_fenster));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QVERIFY(QTest::qWaitForWindowActive(spielregelfenster()));
+
+        // Closing the game window leaves no rules window behind.
+        QVERIFY(m_fenster->close());
+        QVERIFY(!spielregelfenster() || !spielregelfenster()->isVisible());
+    }
+
 private:
     QLineEdit* feld(const QString& name) const {
         auto* txt = m_fenster->findChild<QLineEdit*>(name);
@@ -401,6 +522,30 @@ private:
     }
     QPushButton* knopf(const char* name) const {
         return m_fenster->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+
+    static QWidget* spielregelfenster() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frm_Spielregeln")) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+
+    // How readable the control `name` is after a game in a game window on a desktop of the
+    // given colours.
+    static double lesbarkeit_nach_einer_partie(const QString& name, const QPalette& desktop) {
+        const Desktopfarben farben(desktop);
+        frm_Morvantis fenster(feste_ziehung({6, 1}));
+        if (!nach_vorn(fenster)) {
+            return 0.0;
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        auto* w = fenster.findChild<QWidget*>(name);
+        return w ? lesbarkeit(w) : 0.0;
     }
 
     void felder_setzen(const QStringList& felder) {

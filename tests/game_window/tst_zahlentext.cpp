@@ -3,6 +3,8 @@
 #include <QtTest>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 class tst_Zahlentext : public QObject {
     Q_OBJECT
@@ -76,17 +78,28 @@ private slots:
         }
     }
 
+    void schlichtes_format_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* name : {"de_DE", "ar_EG", "fa_IR", "sv_SE", "en_US", "C"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+
+    // ASCII digits and "-" in every locale, never the locale's own digits, minus sign or group
+    // separator; and what the window writes, it reads back as the same number in that locale.
     void schlichtes_format() {
-        const QLocale de(QLocale::German);
-        QCOMPARE(Zahlentext::schlicht(7, de), QStringLiteral("7"));
-        QCOMPARE(Zahlentext::schlicht(-3, de), QStringLiteral("-3"));
-        QCOMPARE(Zahlentext::schlicht(0, de), QStringLiteral("0"));
-        QCOMPARE(Zahlentext::schlicht(-32768, de), QStringLiteral("-32768")); // no group dot
-        // What the window writes, it reads back as the same number.
-        for (int zahl : {-32768, -1000, -1, 0, 9, 12000, 32767}) {
-            QCOMPARE(Zahlentext::als_ganzzahl(Zahlentext::schlicht(zahl, de), de),
+        QFETCH(QString, locale);
+        const QLocale vorher;
+        QLocale::setDefault(QLocale(locale));
+        const QLocale loc;
+        const std::vector<std::pair<int, const char*>> zahlen = {
+            {7, "7"}, {-3, "-3"}, {0, "0"}, {12000, "12000"}, {-32768, "-32768"}, {32767, "32767"}};
+        for (const auto& [zahl, text] : zahlen) {
+            QCOMPARE(Zahlentext::schlicht(zahl), QString::fromLatin1(text));
+            QCOMPARE(Zahlentext::als_ganzzahl(Zahlentext::schlicht(zahl), loc),
                      std::optional<std::int16_t>(static_cast<std::int16_t>(zahl)));
         }
+        QLocale::setDefault(vorher);
     }
 };
 

@@ -153,18 +153,6 @@ private slots:
 
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
-        QCOMPARE(fenster->windowTitle(), QStringLiteral("Statistik"));
-        QCOMPARE(fenster->windowIcon().availableSizes(), (QList<QSize>{{32, 32}}));
-        QCOMPARE(fenster->size(), QSize(382, 148));
-        QCOMPARE(fenster->minimumSize(), fenster->maximumSize());
-        QCOMPARE(fenster->parentWidget(), nullptr);
-        const Qt::WindowFlags flags = fenster->windowFlags();
-        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(fenster->palette().color(QPalette::Window),
-                 QApplication::palette().color(QPalette::Button));
-
         auto* w = fenster->findChild<QWidget*>(name);
         QVERIFY(w);
         QCOMPARE(w->geometry(), QRect(rechteck.x() / 15, rechteck.y() / 15, rechteck.width() / 15,
@@ -193,6 +181,24 @@ private slots:
             QCOMPARE(bild->font().family(), QStringLiteral("Arial"));
             QCOMPARE(bild->font().pointSizeF(), 8.25);
         }
+    }
+
+    // The window itself: caption, icon, fixed size, a close box only, no owner, the desktop's
+    // face colour and the narrow dialog font.
+    void fenster() {
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        QCOMPARE(fenster->windowTitle(), QStringLiteral("Statistik"));
+        QCOMPARE(fenster->windowIcon().availableSizes(), (QList<QSize>{{32, 32}}));
+        QCOMPARE(fenster->size(), QSize(382, 148));
+        QCOMPARE(fenster->minimumSize(), fenster->maximumSize());
+        QCOMPARE(fenster->parentWidget(), nullptr);
+        const Qt::WindowFlags flags = fenster->windowFlags();
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(fenster->palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Button));
         QCOMPARE(fenster->font().family(), QStringLiteral("Arial"));
         QCOMPARE(fenster->font().pointSizeF(), 7.5);
     }
@@ -322,6 +328,14 @@ private slots:
         QCOMPARE(
             vorgelesen(bild, QAccessible::Description),
             QStringLiteral("Gewonnen 50 Prozent, verloren 50 Prozent, ausgeglichen 0 Prozent."));
+        QCOMPARE(QAccessible::queryAccessibleInterface(bild)->role(), QAccessible::Chart);
+        QCOMPARE(QAccessible::queryAccessibleInterface(fenster)->role(), QAccessible::Window);
+        QCOMPARE(QAccessible::queryAccessibleInterface(m_fenster.get())->role(),
+                 QAccessible::Window);
+        // Each caption labels its count, so that the two are read as one.
+        QCOMPARE(in_statistik<QLabel>("Label2")->buddy(), in_statistik<QLabel>("lbl_Anzahl(1)"));
+        QVERIFY(!vorgelesen(in_statistik<QPushButton>("cmd_Loeschen"), QAccessible::Description)
+                     .isEmpty());
 
         QVERIFY(bild->hasFocus());
         const QImage mit_fokus = bild->grab().toImage();
@@ -559,6 +573,105 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
         }
+    }
+
+    void anzahlen_in_jeder_locale_data() {
+        QTest::addColumn<QString>("locale");
+        for (const char* name : {"de_DE", "ar_EG", "fa_IR", "sv_SE"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+
+    // The sign-position format and what a screen reader hears use ASCII digits in every locale,
+    // never the locale's own digits or group separators.
+    void anzahlen_in_jeder_locale() {
+        m_fenster.reset();
+        datei_schreiben(QStringLiteral("Morvantis_.dat"), "12\r\n1500\r\n7\r\n");
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        spielfenster_anlegen();
+        QWidget* fenster = statistik_oeffnen();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(fenster);
+        QCOMPARE(anzahl(0), QStringLiteral(" 12"));
+        QCOMPARE(anzahl(1), QStringLiteral(" 1500"));
+        QCOMPARE(anzahl(2), QStringLiteral(" 7"));
+        QCOMPARE(in_statistik<QLabel>("lbl_Anzahl(1)")->accessibleName(),
+                 QStringLiteral("verlorene Partien: 1500"));
+        QCOMPARE(
+            in_statistik<QWidget>("Bild")->accessibleDescription(),
+            QStringLiteral("Gewonnen 1 Prozent, verloren 99 Prozent, ausgeglichen 0 Prozent."));
+    }
+
+    void lesbar_auf_dunklem_desktop_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPalette>("desktop");
+        const std::pair<const char*, QPalette> desktops[] = {
+            {"dunkel", dunkle_palette()}, {"hoher Kontrast", hoher_kontrast_dunkel()}};
+        for (const auto& [art, farben] : desktops) {
+            for (const char* name : {"Label1", "Label3", "lbl_Anzahl(0)", "lbl_Anzahl(1)",
+                                     "lbl_Anzahl(2)", "cmd_Loeschen", "cmd_OK"}) {
+                QTest::addRow("%s, %s", art, name) << QString::fromLatin1(name) << farben;
+            }
+        }
+    }
+
+    // Every text of the window, as painted on a dark or high-contrast desktop, reads at least
+    // as well as in the light look (or well enough, 4.5 : 1, where the light look reads
+    // better). The light look itself stays as the layout draws it (see anordnung).
+    void lesbar_auf_dunklem_desktop() {
+        QFETCH(QString, name);
+        QFETCH(QPalette, desktop);
+        auto lesbarkeit_von = [&](const QPalette& farben) {
+            m_fenster.reset();
+            const Desktopfarben gesetzt(farben);
+            spielfenster_anlegen();
+            partie("3", "4", "Sie haben gewonnen!");
+            QWidget* fenster = statistik_oeffnen();
+            auto* w = fenster ? fenster->findChild<QWidget*>(name) : nullptr;
+            return w ? lesbarkeit(w) : 0.0;
+        };
+        const double hell = lesbarkeit_von(QApplication::palette());
+        const double dunkel = lesbarkeit_von(desktop);
+        // Thin strokes are smoothed a little differently on every ground: 5 % leeway.
+        QVERIFY2(dunkel >= 0.95 * std::min(hell, 4.5),
+                 qPrintable(QStringLiteral("%1 : 1 on the dark desktop, %2 : 1 in the light look")
+                                .arg(dunkel, 0, 'f', 2)
+                                .arg(hell, 0, 'f', 2)));
+    }
+
+    // Window managers offer to minimise the window although it asks for no such box;
+    // Statistik brings it back, in front and active.
+    void aus_dem_minimieren_zurueck() {
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        fenster->setWindowState(Qt::WindowMinimized);
+        QVERIFY(fenster->isMinimized());
+        QVERIFY(nach_vorn(*m_fenster));
+        QCOMPARE(statistik_oeffnen(), fenster);
+        QVERIFY(!fenster->isMinimized());
+        QVERIFY(fenster->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
+    }
+
+    // F1 in the statistics window opens the rules too; the statistics window stays as it was.
+    void spielregeln_mit_f1() {
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QWidget* regeln = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("frm_Spielregeln")) {
+                regeln = w;
+            }
+        }
+        QVERIFY(regeln);
+        QVERIFY(QTest::qWaitForWindowActive(regeln));
+        QCOMPARE(regeln->windowTitle(), QStringLiteral("Spielregeln"));
+        QVERIFY(fenster->isVisible());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!regeln->isVisible());
+        QVERIFY(fenster->isVisible());
     }
 
     // A statistics window goes with a game window that is destroyed without being closed.

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# What the Orca screen reader says while a game is played by real keys on a real X display. Orca
+# runs with the test's own session and accessibility bus and without a speech server; it then
+# writes every utterance to its debug output ("SPEECH OUTPUT: '...'"), which the test reads.
+# The utterances, in order, are left in ARTEFACT_DIR/gesagt.txt.
+#
+# usage: orca.sh PROGRAM ARTEFACT_DIR
+set -uo pipefail
+
+program=$(realpath "$1")
+artefacts=$(realpath -m "$2")
+
+# shellcheck source=x11_helfer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
+x11_starten
+# shellcheck source=atspi_helfer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/atspi_helfer.sh"
+atspi_starten
+
+# Orca keeps its settings under a home of the test's own. Its debug file is the terminal of
+# `script`, so that Orca writes it line by line (into a file it would write through a buffer).
+export HOME="$workdir/heim" XDG_RUNTIME_DIR="$workdir/laufzeit"
+mkdir -p "$HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
+protokoll="$artefacts/orca-debug.out"
+script -qfec "orca --replace --debug-file=/dev/tty" "$protokoll" >/dev/null 2>&1 &
+pids+=($!)
+
+# Orca's utterances so far, one a line (those of a single line; the rules text spans several).
+gesagt() {
+    tr -d '\r' <"$protokoll" | sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' \?{.*}$/\1/p" |
+        sed 's/ *$//'
+}
+# Waits until Orca has said a line matching the pattern (fifteen seconds at most).
+sagt() { # sagt EXTENDED_REGEX
+    for _ in $(seq 150); do
+        # Not grep -q: with pipefail, sed would fail on the pipe closed early.
+        gesagt | grep -E "$1" >/dev/null && return 0
+        sleep 0.1
+    done
+    echo "  Orca did not say: $1" >&2
+    return 1
+}
+# One key, then what Orca should say to it.
+taste() { # taste KEY EXTENDED_REGEX
+    xdotool key "$1"
+    sagt "$2"
+}
+
+check "Orca starts" sagt '^Screen reader on\.$'
+start_game QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 || { echo "FAIL: the game window did not open" >&2; exit 1; }
+ergebnis='^notification (Sie haben gewonnen!|Sie haben verloren!|Es ist unendschieden!) Zahlen des Computers: [0-9]+, [0-9]+, [0-9]+\. Spieler hat [0-9] Punkte, Computer hat [0-9] Punkte\.$'
+check "Orca says the first field with its task" sagt '^Wählen Sie drei Zahlen, deren Summe 10 ergibt:$'
+check "after the first digit, the second field" taste 3 '^Ihre zweite Zahl text\.$'
+check "after the second digit, the third number" taste 4 '^notification Dritte Zahl: 3\.$'
+check "after Return, the result" taste Return "$ergebnis"
+# The statistics window: Tab past the outcome field and neu to Statistik.
+taste Tab '^Spielausgang text\.$' && taste Tab '^neu push button\.$' &&
+    taste Tab '^Statistik push button\.$'
+check "Statistik: Orca says the window" taste space '^Statistik frame\.$'
+check "and the chart with its shares" sagt '^Gewonnen (0|100) Prozent, verloren (0|100) Prozent, ausgeglichen (0|100) Prozent\.$'
+
+gesagt >"$artefacts/gesagt.txt"
+# From the window's first words to the result.
+sed -n '/^Morvantis frame\.$/,/^notification Sie\|^notification Es/p' "$artefacts/gesagt.txt" \
+    >"$artefacts/partie.txt"
+check "Orca says the game in this order, the result once and last" equals \
+    "$(sed -E "s/$ergebnis/<Ergebnis>/" "$artefacts/partie.txt")" \
+"Morvantis frame.
+Ihre erste Zahl text.
+Wählen Sie drei Zahlen, deren Summe 10 ergibt:
+3
+Ihre zweite Zahl text.
+4
+Enter push button.
+Wertet die Partie aus.
+notification Dritte Zahl: 3.
+return
+<Ergebnis>"
+check "the result is said once in all" equals "$(grep -cE "$ergebnis" "$artefacts/gesagt.txt")" 1
+
+echo "--- Orca said during one game (digit, digit, Return):"
+cat "$artefacts/partie.txt"
+bilanz

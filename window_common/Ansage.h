@@ -1,0 +1,18 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QWidget>
+
+// Tells a screen reader what changed where the focus is not: the result of a game, a refused
+// entry, a cleared count. Qt has no announcement of its own; screen readers speak an object of
+// the notification role when it appears. So each announcement shows this object anew with the
+// text as its name. It has no size, draws nothing and never takes the focus.
+class Ansage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Ansage(QWidget& fenster);
+
+    void ansagen(const QString& text);
+};

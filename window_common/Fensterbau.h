@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QAccessible>
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+
+class QPushButton;
+class QString;
+class QWidget;
+
+// The building blocks every window of the game is made of.
+namespace fensterbau {
+
+// The layouts are given in twips; 15 twips make one device-independent pixel.
+constexpr int pixel(int twips) {
+    return twips / 15;
+}
+
+constexpr QRect twips(int links, int oben, int breite, int hoehe) {
+    return {pixel(links), pixel(oben), pixel(breite), pixel(hoehe)};
+}
+
+// A top-level window of fixed size with a caption, a system menu and a close box, and no
+// minimise or maximise box.
+constexpr Qt::WindowFlags feste_fensterart = Qt::Window | Qt::WindowTitleHint |
+                                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                             Qt::MSWindowsFixedSizeDialogHint;
+
+QFont schrift(const char* familie, double punkte, bool kursiv = false);
+
+// The dialog font the layouts were drawn for is narrow; Arial at 7.5 points has its widths, so
+// every caption fits its control.
+QFont dialogschrift();
+
+// A push button of the window `fenster`. The Enter key presses it while it has the focus, as
+// the Space key does; no button is pressed by Enter or Escape from elsewhere.
+QPushButton* knopf(QWidget& fenster, const char* name, QRect rechteck, const QString& text);
+
+void faerben(QWidget* widget, QPalette::ColorRole rolle, const QColor& farbe);
+
+// The light face colour the fixed text colours were chosen for. A label whose text colour is
+// fixed stands on it where the desktop's own face colour is dark.
+constexpr QColor helle_flaeche(240, 240, 240);
+
+// Whether the desktop draws light text on dark faces (a dark or a dark high-contrast theme).
+bool dunkle_oberflaeche(const QPalette& farben);
+
+// The face colour a label with a fixed text colour stands on: the desktop's own in a light look,
+// the light face colour on a dark desktop, so that the text is as readable as in the light look.
+QColor grund_fuer_feste_schrift(const QPalette& desktop);
+
+// What a screen reader is told an object of the class `klasse` (its most derived class) is.
+// Qt names plain top-level widgets "filler", which screen readers do not take for windows.
+void rolle_festlegen(const char* klasse, QAccessible::Role rolle);
+
+} // namespace fensterbau
