@@ -1,5 +1,6 @@
 #include "frm_Morvantis.h"
 
+#include "Fenstersymbole.h"
 #include "Zahlentext.h"
 
 #include <QApplication>
@@ -67,10 +68,7 @@ frm_Morvantis::~frm_Morvantis() = default;
 void frm_Morvantis::steuerelemente_anlegen() {
     setObjectName(QStringLiteral("frm_Morvantis"));
     setWindowTitle(QStringLiteral("Morvantis"));
-    QIcon symbol;
-    symbol.addFile(QStringLiteral(":/icons/morvantis-16.xpm"));
-    symbol.addFile(QStringLiteral(":/icons/morvantis-32.xpm"));
-    setWindowIcon(symbol);
+    setWindowIcon(fenstersymbole::spielfenster());
     setFixedSize(8730 / 15, 2850 / 15);
     setFont(dialogschrift());
     faerben(this, QPalette::Window, hellgrau);

@@ -1,6 +1,7 @@
 #include "frm_Statistik.h"
 
 #include "Ergebnisdiagramm.h"
+#include "Fenstersymbole.h"
 #include "Spiel.h"
 
 #include <QFont>
@@ -69,7 +70,7 @@ frm_Statistik::~frm_Statistik() = default;
 void frm_Statistik::steuerelemente_anlegen() {
     setObjectName(QStringLiteral("frm_Statistik"));
     setWindowTitle(QStringLiteral("Statistik"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/statistik-32.xpm")));
+    setWindowIcon(fenstersymbole::statistikfenster());
     setFixedSize(pixel(5730), pixel(2220));
     setFont(dialogschrift());
 
