@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and running (`run`) or testing (`test`) need and
 # that are not installed yet. Needs root (or sudo) only when something is missing.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory and idle processor use of Morvantis against the floor (bench_boden: the same
 # windows with no game in them), on a private Xvfb server with the openbox window manager.
 # Per run and program, in a fresh empty working directory:

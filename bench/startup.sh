@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time of Morvantis against the floor (bench_boden: the same windows with no game in
 # them), on a private Xvfb server: from the start of the program to its window mapped
 # (MapNotify) and first drawn (first DAMAGE report covering the window), and the processor time

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Debian package of the program: `cpack -G DEB` in the build directory.
 #
 # The package follows Debian policy for a game: the program in /usr/games, the copyright file

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Build-time helper: turns the program's XPM pictures into the files the desktops want.
 //
 //   symbole_umwandeln png <picture.xpm> <out.png>

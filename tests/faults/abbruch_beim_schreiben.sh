@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kills the endless game (dauerspiel) at random moments while it rewrites its counters file after
 # every game, and restarts it from that file. After each kill the file must be a complete file of
 # won games, "N" CR LF "0" CR LF "0" CR LF, and N must never go down. Temporary files that a kill

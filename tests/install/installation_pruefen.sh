@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the built program into a scratch root as `cmake --install` does, and checks it with
 # the programs that meet it there: desktop-file-validate on the desktop entry, appstreamcli on
 # the AppStream metadata (validated, then composed into a software centre's catalogue, which

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package with CPack and checks it as a distribution would: lintian with no
 # errors and no warnings, the files where Debian policy wants them, the control fields. Then
 # unpacks it and starts the program from the unpacked tree, which must create its counters file
