@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and running (`run`) or testing (`test`) need and
 # that are not installed yet. Needs root (or sudo) only when something is missing.
 set -euo pipefail
 
-run_packages=(cmake g++ ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2)
-test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox xclip weston qt6-wayland desktop-file-utils appstream dpkg-dev file clang libclang-rt-14-dev
+# librsvg2-bin: rsvg-convert makes the large icons from the SVG at build time.
+run_packages=(cmake g++ ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2 librsvg2-bin)
+test_packages=(xvfb xauth xdotool x11-utils imagemagick openbox xclip weston qt6-wayland clang libclang-rt-14-dev
     dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca qt6-gtk-platformtheme strace)
+# The programs that meet an installation: desktop entry, software centre catalogue, manual pages,
+# the Debian package (dpkg-dev for cpack's dpkg-shlibdeps, binutils for readelf) and the licences.
+install_check_packages=(desktop-file-utils appstream appstream-compose man-db dpkg-dev binutils file lintian reuse)
 # The benchmarks (bench/): Google Benchmark, and Xlib with DAMAGE for the start-up watcher.
 bench_packages=(libbenchmark-dev libx11-dev libxdamage-dev)
 
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;
-test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${install_check_packages[@]}" "${bench_packages[@]}") ;;
 *)
     echo "usage: $0 run|test" >&2
     exit 2

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Morvantis with every test and runs them all.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/install-deps.sh" test
-cmake --preset default -S "$here"
-cmake --build "$here/build/default"
 cd "$here"
+
+# GCC: the whole suite, with the installation, the Debian package, the licences and the
+# end-to-end tests on a real display.
+cmake --preset default
+cmake --build build/default
 ctest --preset default
 
-# The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-cmake --preset asan -S "$here"
-cmake --build "$here/build/asan"
+# Clang under AddressSanitizer and UndefinedBehaviorSanitizer: the tests whose code runs in the
+# test process (labels unit, widget and faults).
+cmake --preset asan
+cmake --build build/asan
 ctest --preset asan
 
-# Bounded libFuzzer runs of the counters file reader and of the number text (built with clang).
-cmake --preset fuzz -S "$here"
-cmake --build "$here/build/fuzz"
+# Short libFuzzer runs (10 s each) of the counters file reader and of the number text.
+cmake --preset fuzz
+cmake --build build/fuzz
 ctest --preset fuzz

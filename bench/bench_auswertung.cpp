@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The evaluation of a game in the game window: a click on "Enter" with 3, 4 and 3 in the
 // player's fields, until the computer's numbers, the outcome and the points stand in their
 // fields (the counters file is written on the way), and until those fields have been painted.

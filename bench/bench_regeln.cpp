@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's rules alone, without any window: the point count, the computer's draw and a whole
 // evaluation of a game, once without and once with the counters file written.
 

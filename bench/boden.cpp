@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor for the start-up and memory measurements: what the toolkit alone costs for windows
 // like the program's. A fixed-size window with the game window's controls (labels, text fields
 // and push buttons at the same places, with the same texts and the same fonts requested), and a

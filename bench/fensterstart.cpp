@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures how long a program takes from its start to its top-level window on the X server:
 // until the window is mapped (MapNotify) and until the program has first drawn into it (the
 // first Damage report that covers most of the window). Prints both in milliseconds, and the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Peak memory and idle processor use of Morvantis against the floor (bench_boden: the same
 # windows with no game in them), on a private Xvfb server with the openbox window manager.
 # Per run and program, in a fresh empty working directory:
@@ -11,7 +13,7 @@
 # Processor time is read from /proc/PID/task/*/schedstat (nanoseconds, all threads) and from
 # utime+stime in /proc/PID/stat (clock ticks). Prints the medians side by side.
 #
-#   bench/memory_idle.sh [-n RUNS] [-s IDLE] [BUILD_DIR]   (default: 3 runs, 10 s, build/bench)
+#   bench/memory_idle.sh [-n RUNS] [-s IDLE] [BUILD_DIR]   (default: 3 runs, 10 s, build/default)
 set -euo pipefail
 
 runs=3
@@ -24,7 +26,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 hier=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$hier/../build/bench}" && pwd)
+build=$(cd "${1:-$hier/../build/default}" && pwd)
 programme=("$build/bench/bench_boden" "$build/app/morvantis")
 for datei in "${programme[@]}"; do
     [ -x "$datei" ] || { echo "missing $datei: build the build directory first" >&2; exit 1; }

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time of Morvantis against the floor (bench_boden: the same windows with no game in
 # them), on a private Xvfb server: from the start of the program to its window mapped
 # (MapNotify) and first drawn (first DAMAGE report covering the window), and the processor time
@@ -6,7 +8,7 @@
 # times). Every run starts in a fresh empty working directory; the two programs take turns.
 # Prints the medians side by side.
 #
-#   bench/startup.sh [-n RUNS] [BUILD_DIR]      (default: 25 runs each, build/bench)
+#   bench/startup.sh [-n RUNS] [BUILD_DIR]      (default: 25 runs each, build/default)
 set -euo pipefail
 
 runs=25
@@ -15,7 +17,7 @@ if [ "${1:-}" = "-n" ]; then
     shift 2
 fi
 hier=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-$hier/../build/bench}" && pwd)
+build=$(cd "${1:-$hier/../build/default}" && pwd)
 watcher=$build/bench/fensterstart
 programme=("$build/bench/bench_boden" "$build/app/morvantis")
 for datei in "$watcher" "${programme[@]}"; do

@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frm_Morvantis.h"
 
 #include "Ansage.h"
 #include "Fensterbau.h"
+#include "Fenstersymbole.h"
 #include "Zahlentext.h"
 #include "frm_Spielregeln.h"
 
@@ -52,10 +56,7 @@ void frm_Morvantis::steuerelemente_anlegen() {
     fensterbau::rolle_festlegen("frm_Morvantis", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Morvantis"));
     setWindowTitle(QStringLiteral("Morvantis"));
-    QIcon symbol;
-    symbol.addFile(QStringLiteral(":/icons/morvantis-16.xpm"));
-    symbol.addFile(QStringLiteral(":/icons/morvantis-32.xpm"));
-    setWindowIcon(symbol);
+    setWindowIcon(fenstersymbole::spielfenster());
     setFixedSize(fensterbau::pixel(8730), fensterbau::pixel(2850));
     setFont(fensterbau::dialogschrift());
     faerben(this, QPalette::Window, hellgrau);

@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frm_Statistik.h"
 
 #include "Ansage.h"
 #include "Ergebnisdiagramm.h"
 #include "Fensterbau.h"
+#include "Fenstersymbole.h"
 #include "Spiel.h"
 
 #include <QApplication>
@@ -63,7 +67,7 @@ void frm_Statistik::steuerelemente_anlegen() {
     fensterbau::rolle_festlegen("frm_Statistik", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Statistik"));
     setWindowTitle(QStringLiteral("Statistik"));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/statistik-32.xpm")));
+    setWindowIcon(fenstersymbole::statistikfenster());
     setFixedSize(pixel(5730), pixel(2220));
     setFont(fensterbau::dialogschrift());
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end test on a real X display: the built program is started as a user starts it, in a
 # fresh working directory, under Xvfb with a light window manager. It is driven only by real key
 # and mouse events from outside (xdotool) and observed only from outside: screenshots, the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The windows on a real X display at scale factors 1, 1.5 and 2 (QT_SCALE_FACTOR): each window
 # grows by the factor, the layout keeps its proportions and the chart's lines stay sharp, one
 # device pixel row of pure black between pure background colours with no blended pixels. The

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # Checks and their tally for the test scripts (sourced, not run).
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Smoke test on Wayland: the built program runs on the toolkit's Wayland platform under a
 # headless weston of the test's own, in a fresh working directory, with no X display to fall
 # back on. Its window is seen through the protocol messages the client sends and receives

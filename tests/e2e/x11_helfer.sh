@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # shellcheck shell=bash
 # Shared by the tests on a real X display (sourced, not run): checks, a display of the test's
 # own with a light window manager, starting the program, and looking at its windows from outside.

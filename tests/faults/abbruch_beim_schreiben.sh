@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kills the endless game (dauerspiel) in the middle of writing its counters file, at each step of
 # the write in turn (lock taken, temporary file open, text written, renamed, folder flushed), and
 # restarts it from that file. The game stops itself at that step and is killed while it waits

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Plays won games without end in the given folder, each one added at once to the counters file,
 // until it is killed. The kill test uses it to stop the program in the middle of a write: given
 // the name of a step of the write, it stops itself (SIGSTOP) at that step of its k-th game,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the game where no display can be reached: no display named at all, an X display that
 # does not exist, and Wayland with a socket that does not exist. Each time the program must
 # print the one line of its own on standard error and nothing else, end with status 1 (not by a

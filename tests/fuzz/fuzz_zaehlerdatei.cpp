@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the counters file reader. Beyond not crashing, each input is read a second way, by a
 // plain parser written straight from the file's description, and both must agree on the three
 // counters, on whether everything was readable and on where the reading stopped.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fuzzes the number test and the whole-number conversion of the number fields, in German and in
 // the C locale. Every text is also read a second way, by a plain reading of the allowed form
 // (blanks, sign, digits, one decimal separator, exponent) handed to strtod, and the rounding is

@@ -1,122 +1,93 @@
 #!/usr/bin/env bash
-# Installs the built program into a scratch root as `cmake --install` does, and checks what a
-# desktop sees of it: the desktop entry, the AppStream metadata and the theme icons. Then builds
-# the Debian package with CPack, checks its control fields and contents, unpacks it and starts
-# the program from the unpacked tree.
+# SPDX-FileCopyrightText: 2026 Morvantis developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Installs the built program into a scratch root as `cmake --install` does, and checks it with
+# the programs that meet it there: desktop-file-validate on the desktop entry, appstreamcli on
+# the AppStream metadata (validated, then composed into a software centre's catalogue, which
+# must list the program with its icon), man on the manual pages.
 #
-# usage: installation_pruefen.sh <build dir> [cmake] [cpack]
+# usage: installation_pruefen.sh <build dir> [cmake]
 set -euo pipefail
 
 bau=$(cd "$1" && pwd)
 cmake=${2:-cmake}
-cpack=${3:-cpack}
 id=io.github.morvantis.Morvantis
 
 tmp=$(mktemp -d)
-programm_pid=
-aufraeumen() {
-    if [ -n "$programm_pid" ]; then
-        kill "$programm_pid" 2>/dev/null || true
-        wait "$programm_pid" 2>/dev/null || true
-    fi
-    rm -rf "$tmp"
-}
-trap aufraeumen EXIT
+trap 'rm -rf "$tmp"' EXIT
 
 fehler() {
     echo "FAIL: $*" >&2
     exit 1
 }
 
+DESTDIR="$tmp/wurzel" "$cmake" --install "$bau" --prefix /usr >/dev/null
+wurzel=$tmp/wurzel
+
 # Exactly these files, and nothing else, belong to an installation under /usr.
+groessen=(16 32 48 64 128 256)
 erwartet=$(
-    sort <<EOF
-usr/bin/morvantis
-usr/share/applications/$id.desktop
-usr/share/icons/hicolor/16x16/apps/$id.png
-usr/share/icons/hicolor/32x32/apps/$id.png
-usr/share/icons/hicolor/48x48/apps/$id.png
-usr/share/metainfo/$id.metainfo.xml
-EOF
+    {
+        echo usr/bin/morvantis
+        echo "usr/share/applications/$id.desktop"
+        for g in "${groessen[@]}"; do echo "usr/share/icons/hicolor/${g}x$g/apps/$id.png"; done
+        echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
+        echo usr/share/man/man6/morvantis.6.gz
+        echo usr/share/man/de/man6/morvantis.6.gz
+        echo "usr/share/metainfo/$id.metainfo.xml"
+    } | sort
 )
-
-baum_pruefen() {
-    local wurzel=$1
-    local vorhanden
-    vorhanden=$(cd "$wurzel" && find . -type f -printf '%P\n' | sort)
-    [ "$vorhanden" = "$erwartet" ] || fehler "files under $wurzel differ:
+vorhanden=$(cd "$wurzel" && find . -type f -printf '%P\n' | sort)
+[ "$vorhanden" = "$erwartet" ] || fehler "installed files differ:
 $(diff <(echo "$erwartet") <(echo "$vorhanden") || true)"
+[ -x "$wurzel/usr/bin/morvantis" ] || fehler "usr/bin/morvantis is not executable"
 
-    [ -x "$wurzel/usr/bin/morvantis" ] || fehler "usr/bin/morvantis is not executable"
+# The desktop entry starts the installed program and names the installed theme icon.
+eintrag=$wurzel/usr/share/applications/$id.desktop
+desktop-file-validate "$eintrag" || fehler "desktop-file-validate rejects $eintrag"
+[ "$(sed -n 's/^Exec=//p' "$eintrag")" = morvantis ] || fehler "Exec= is not morvantis"
+[ "$(sed -n 's/^Icon=//p' "$eintrag")" = "$id" ] || fehler "Icon= is not the theme icon $id"
 
-    local eintrag=$wurzel/usr/share/applications/$id.desktop
-    desktop-file-validate "$eintrag" || fehler "desktop-file-validate rejects $eintrag"
-    appstreamcli validate --no-net "$wurzel/usr/share/metainfo/$id.metainfo.xml" ||
-        fehler "appstreamcli rejects the metainfo file"
-
-    # The entry starts the installed program and names the installed theme icon.
-    local exec symbol
-    exec=$(sed -n 's/^Exec=//p' "$eintrag")
-    symbol=$(sed -n 's/^Icon=//p' "$eintrag")
-    [ -x "$wurzel/usr/bin/$exec" ] || fehler "Exec=$exec is not an installed program"
-    [ "$symbol" = "$id" ] || fehler "Icon=$symbol is not the theme icon $id"
-    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
-        "$wurzel/usr/share/metainfo/$id.metainfo.xml" ||
-        fehler "the metainfo file does not launch $id.desktop"
-
-    local groesse
-    for groesse in 16 32 48; do
-        file -b "$wurzel/usr/share/icons/hicolor/${groesse}x$groesse/apps/$id.png" |
-            grep -q "^PNG image data, $groesse x $groesse," ||
-            fehler "the ${groesse}x$groesse theme icon is not a $groesse px PNG"
-    done
-}
-
-# 1. cmake --install into a scratch root.
-DESTDIR="$tmp/installiert" "$cmake" --install "$bau" --prefix /usr >/dev/null
-baum_pruefen "$tmp/installiert"
-
-# 2. The Debian package, made in the scratch folder.
-(cd "$tmp" && "$cpack" -G DEB --config "$bau/CPackConfig.cmake" -B "$tmp/paket" >/dev/null)
-pakete=("$tmp"/paket/*.deb)
-if [ ${#pakete[@]} -ne 1 ] || [ ! -f "${pakete[0]}" ]; then
-    fehler "cpack made no single .deb"
-fi
-deb=${pakete[0]}
-
-[ "$(dpkg-deb -f "$deb" Package)" = morvantis ] || fehler "package name"
-[ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fehler "architecture"
-# Package names of a relationship field, without their version conditions.
-paketnamen() { dpkg-deb -f "$deb" "$1" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
-abhaengig=$(paketnamen Depends)
-for paket in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
-    grep -qxF "$paket" <<<"$abhaengig" || fehler "Depends lacks $paket: ${abhaengig//$'\n'/ }"
+for g in "${groessen[@]}"; do
+    file -b "$wurzel/usr/share/icons/hicolor/${g}x$g/apps/$id.png" |
+        grep -q "^PNG image data, $g x $g," || fehler "the ${g}x$g theme icon is not a $g px PNG"
 done
-grep -qxF qt6-wayland <<<"$(paketnamen Recommends)" || fehler "Recommends lacks qt6-wayland"
+file -b "$wurzel/usr/share/icons/hicolor/scalable/apps/$id.svg" | grep -q "SVG" ||
+    fehler "the scalable theme icon is not an SVG file"
 
-dpkg -x "$deb" "$tmp/entpackt"
-baum_pruefen "$tmp/entpackt"
-
-# 3. The packaged program starts in an empty working directory and creates its counters file
-#    there while it builds its window. It runs until it is stopped.
-mkdir "$tmp/lauf"
-(cd "$tmp/lauf" && exec env QT_QPA_PLATFORM=offscreen "$tmp/entpackt/usr/bin/morvantis") &
-programm_pid=$!
-for _ in $(seq 100); do
-    [ -f "$tmp/lauf/Morvantis_.dat" ] && break
-    kill -0 "$programm_pid" 2>/dev/null || break
-    sleep 0.1
+# AppStream: the metadata is valid, and a software centre's catalogue composed from the
+# installation holds the program with a cached icon of at least 64 px.
+metainfo=$wurzel/usr/share/metainfo/$id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fehler "appstreamcli rejects the metainfo file"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fehler "the metainfo file does not launch $id.desktop"
+appstreamcli compose --no-net --origin=morvantis --prefix=/usr --result-root="$tmp/katalog" \
+    --hints-dir="$tmp/hinweise" "$wurzel" >"$tmp/compose.log" 2>&1 ||
+    fehler "appstreamcli compose failed: $(cat "$tmp/compose.log")"
+katalog=$tmp/katalog/usr/share/swcatalog
+[ -f "$katalog/xml/morvantis.xml.gz" ] ||
+    fehler "appstreamcli compose wrote no catalogue: $(cat "$tmp/compose.log" "$tmp"/hinweise/* 2>/dev/null)"
+eintraege=$(zcat "$katalog/xml/morvantis.xml.gz")
+grep -q "<id>$id</id>" <<<"$eintraege" ||
+    fehler "the catalogue has no entry for $id: $(cat "$tmp"/hinweise/*.txt 2>/dev/null)"
+for g in 64 128; do
+    grep -q "<icon type=\"cached\" width=\"$g\" height=\"$g\">$id.png</icon>" <<<"$eintraege" ||
+        fehler "the catalogue entry has no cached $g px icon"
+    file -b "$katalog/icons/morvantis/${g}x$g/$id.png" | grep -q "^PNG image data, $g x $g," ||
+        fehler "the catalogue's $g px icon is missing"
 done
-sleep 0.5
-if ! kill -0 "$programm_pid" 2>/dev/null; then
-    status=0
-    wait "$programm_pid" || status=$?
-    programm_pid=
-    fehler "the packaged program ended by itself (status $status)"
-fi
-kill "$programm_pid"
-wait "$programm_pid" 2>/dev/null || true
-programm_pid=
-[ -f "$tmp/lauf/Morvantis_.dat" ] || fehler "the packaged program made no Morvantis_.dat"
+grep -q '<release type="stable" version="1.0.0"' <<<"$eintraege" ||
+    fehler "the catalogue entry has no release 1.0.0"
 
-echo "installation, package and start: OK"
+# The manual pages, as man shows them: the English one found by name in section 6, the German
+# one from its file (man picks de/ only under an installed German locale, which CI lacks).
+seite() { LC_ALL=C.UTF-8 MANWIDTH=80 man "$@" 2>"$tmp/man.err"; }
+englisch=$(seite --manpath="$wurzel/usr/share/man" 6 morvantis) ||
+    fehler "man shows no English page: $(cat "$tmp/man.err")"
+grep -q "number game against the computer" <<<"$englisch" || fehler "the English page: $englisch"
+deutsch=$(seite -l "$wurzel/usr/share/man/de/man6/morvantis.6.gz") ||
+    fehler "man shows no German page: $(cat "$tmp/man.err")"
+grep -q "Zahlenspiel gegen den Computer" <<<"$deutsch" || fehler "the German page: $deutsch"
+grep -q "Morvantis_.dat" <<<"$deutsch" || fehler "the German page does not name the counters file"
+
+echo "installation, desktop entry, AppStream catalogue and manual pages: OK"

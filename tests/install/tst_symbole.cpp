@@ -1,68 +1,91 @@
+// SPDX-FileCopyrightText: 2026 Morvantis developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "Fenstersymbole.h"
+
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QPixmap>
 #include <QSet>
 #include <QtTest>
 
-// The window icons as the windows load them (Qt resources linked in from morvantis_icons), and
-// the theme PNGs and the Windows .ico that the build makes from the same XPM sources.
+#include <functional>
+
+Q_DECLARE_METATYPE(std::function<QIcon()>)
+
+// The window icons as the windows get them (compiled-in XPM arrays), and the theme PNGs, the
+// Windows .ico and the macOS .icns that the build makes from the XPM and SVG sources.
 class tst_symbole : public QObject {
     Q_OBJECT
 
-private slots:
-    void fenstersymbole_data() {
-        QTest::addColumn<QString>("pfad");
-        QTest::addColumn<int>("groesse");
-        QTest::addColumn<int>("hoechstens_farben");
-        QTest::newRow("Spiel 16") << QStringLiteral(":/icons/morvantis-16.xpm") << 16 << 256;
-        QTest::newRow("Spiel 32") << QStringLiteral(":/icons/morvantis-32.xpm") << 32 << 256;
-        QTest::newRow("Statistik 32") << QStringLiteral(":/icons/statistik-32.xpm") << 32 << 16;
+    static QString bau(const QString& name) {
+        return QStringLiteral(MORVANTIS_DATA_BAUORDNER "/") + name;
+    }
+    static QString quelle(const QString& name) {
+        return QStringLiteral(MORVANTIS_SYMBOLQUELLEN "/") + name;
     }
 
-    // Each picture loads from the program's resources, without an image plugin, at its size and
-    // within its palette.
+private slots:
+    void fenstersymbole_data() {
+        QTest::addColumn<std::function<QIcon()>>("symbol");
+        QTest::addColumn<QStringList>("quellen");
+        QTest::addColumn<int>("hoechstens_farben");
+        QTest::newRow("Spiel") << std::function<QIcon()>(fenstersymbole::spielfenster)
+                               << QStringList{"morvantis-16.xpm", "morvantis-32.xpm"} << 256;
+        QTest::newRow("Statistik") << std::function<QIcon()>(fenstersymbole::statistikfenster)
+                                   << QStringList{"statistik-32.xpm"} << 16;
+    }
+
+    // Each window icon holds exactly its XPM pictures, pixel for pixel, within their palette.
     void fenstersymbole() {
-        QFETCH(QString, pfad);
-        QFETCH(int, groesse);
+        QFETCH(std::function<QIcon()>, symbol);
+        QFETCH(QStringList, quellen);
         QFETCH(int, hoechstens_farben);
 
-        const QIcon symbol(pfad);
-        QVERIFY(!symbol.isNull());
-        QCOMPARE(symbol.availableSizes(), QList<QSize>{QSize(groesse, groesse)});
+        const QIcon icon = symbol();
+        QVERIFY(!icon.isNull());
+        QList<QSize> groessen;
+        for (const QString& name : quellen) {
+            const QImage vorlage(quelle(name), "XPM");
+            QVERIFY2(!vorlage.isNull(), qPrintable(name));
+            groessen.append(vorlage.size());
 
-        QImageReader leser(pfad);
-        QCOMPARE(leser.format(), QByteArray("xpm"));
-        const QImage bild = leser.read().convertToFormat(QImage::Format_ARGB32);
-        QSet<QRgb> farben;
-        for (int y = 0; y < bild.height(); ++y) {
-            for (int x = 0; x < bild.width(); ++x) {
-                farben.insert(bild.pixel(x, y));
+            const QImage bild =
+                icon.pixmap(vorlage.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(bild, vorlage.convertToFormat(QImage::Format_ARGB32));
+            QSet<QRgb> farben;
+            for (int y = 0; y < bild.height(); ++y) {
+                for (int x = 0; x < bild.width(); ++x) {
+                    farben.insert(bild.pixel(x, y));
+                }
             }
+            QVERIFY2(farben.size() <= hoechstens_farben,
+                     qPrintable(QString::number(farben.size())));
+            // A picture of one flat colour would load just as well, but show nothing.
+            QVERIFY(farben.size() >= 3);
         }
-        QVERIFY2(farben.size() <= hoechstens_farben, qPrintable(QString::number(farben.size())));
-        // A picture of one flat colour would load just as well, but show nothing.
-        QVERIFY(farben.size() >= 3);
+        QCOMPARE(icon.availableSizes(), groessen);
     }
 
     void abgeleitete_bilder_data() {
         QTest::addColumn<QString>("datei");
         QTest::addColumn<int>("nummer");
-        QTest::addColumn<QString>("quelle");
-        const QString bau = QStringLiteral(MORVANTIS_DATA_BAUORDNER "/");
-        const QString quellen = QStringLiteral(MORVANTIS_SYMBOLQUELLEN "/");
+        QTest::addColumn<QString>("vorlage");
         for (int groesse : {16, 32, 48}) {
             const QString name = QStringLiteral("morvantis-%1").arg(groesse);
-            QTest::addRow("PNG %d", groesse) << bau + name + ".png" << 0 << quellen + name + ".xpm";
+            QTest::addRow("PNG %d", groesse) << bau(name + ".png") << 0 << quelle(name + ".xpm");
         }
-        QTest::newRow("ico 16") << bau + "morvantis.ico" << 0 << quellen + "morvantis-16.xpm";
-        QTest::newRow("ico 32") << bau + "morvantis.ico" << 1 << quellen + "morvantis-32.xpm";
+        QTest::newRow("ico 16") << bau("morvantis.ico") << 0 << quelle("morvantis-16.xpm");
+        QTest::newRow("ico 32") << bau("morvantis.ico") << 1 << quelle("morvantis-32.xpm");
     }
 
-    // Every made picture shows its source pixel for pixel, transparency included.
+    // Every picture made from an XPM shows its source pixel for pixel, transparency included.
     void abgeleitete_bilder() {
         QFETCH(QString, datei);
         QFETCH(int, nummer);
-        QFETCH(QString, quelle);
+        QFETCH(QString, vorlage);
 
         QImageReader leser(datei);
         QVERIFY2(leser.canRead(), qPrintable(leser.errorString()));
@@ -71,16 +94,87 @@ private slots:
         }
         const QImage bild = leser.read();
         QVERIFY2(!bild.isNull(), qPrintable(leser.errorString()));
-        const QImage vorlage(quelle);
-        QVERIFY(!vorlage.isNull());
+        const QImage quellbild(vorlage, "XPM");
+        QVERIFY(!quellbild.isNull());
         QCOMPARE(bild.convertToFormat(QImage::Format_ARGB32),
-                 vorlage.convertToFormat(QImage::Format_ARGB32));
+                 quellbild.convertToFormat(QImage::Format_ARGB32));
     }
 
     // The Windows program file carries exactly the game window's two pictures.
     void ico_enthaelt_zwei_bilder() {
-        QImageReader leser(QStringLiteral(MORVANTIS_DATA_BAUORDNER "/morvantis.ico"));
+        QImageReader leser(bau("morvantis.ico"));
         QCOMPARE(leser.imageCount(), 2);
+    }
+
+    void grosse_bilder_data() {
+        QTest::addColumn<int>("groesse");
+        for (int groesse : {64, 128, 256}) {
+            QTest::addRow("%d px", groesse) << groesse;
+        }
+    }
+
+    // The large pictures, drawn from the SVG, show the design of the 48 px XPM: the grey board and
+    // the three green and three red fields in the same places.
+    void grosse_bilder() {
+        QFETCH(int, groesse);
+        const QImage bild = QImage(bau(QStringLiteral("morvantis-%1.png").arg(groesse)), "PNG")
+                                .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(bild.size(), QSize(groesse, groesse));
+        const QImage vorlage(quelle("morvantis-48.xpm"), "XPM");
+        QCOMPARE(vorlage.size(), QSize(48, 48));
+
+        // Points in the middle of the XPM's areas, on its 48 px grid: the board between the rows
+        // of fields, and a plain spot of each field beside its digit.
+        QList<QPoint> punkte{{24, 24}, {3, 3}, {44, 44}};
+        for (int spalte : {4, 18, 32}) {
+            for (int zeile : {5, 27}) {
+                punkte.append({spalte + 2, zeile + 2});
+                punkte.append({spalte + 9, zeile + 14});
+            }
+        }
+        for (const QPoint& p : punkte) {
+            const QRgb soll = vorlage.pixel(p);
+            const QRgb ist =
+                bild.pixel(int((p.x() + 0.5) * groesse / 48), int((p.y() + 0.5) * groesse / 48));
+            const bool gleich = qAbs(qRed(soll) - qRed(ist)) <= 8 &&
+                                qAbs(qGreen(soll) - qGreen(ist)) <= 8 &&
+                                qAbs(qBlue(soll) - qBlue(ist)) <= 8 && qAlpha(ist) == 255;
+            QVERIFY2(gleich, qPrintable(QStringLiteral("at (%1, %2): %3 instead of %4")
+                                            .arg(p.x())
+                                            .arg(p.y())
+                                            .arg(ist, 8, 16)
+                                            .arg(soll, 8, 16)));
+        }
+    }
+
+    // The macOS bundle icon: "icns", its length, then one PNG entry per size, each of the type
+    // that the format gives that size.
+    void icns_enthaelt_alle_groessen() {
+        QFile datei(bau("morvantis.icns"));
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        const QByteArray daten = datei.readAll();
+        auto zahl = [&](qsizetype stelle) {
+            return quint32(quint8(daten[stelle])) << 24 | quint32(quint8(daten[stelle + 1])) << 16 |
+                   quint32(quint8(daten[stelle + 2])) << 8 | quint32(quint8(daten[stelle + 3]));
+        };
+        QVERIFY(daten.size() > 8);
+        QCOMPARE(daten.left(4), QByteArray("icns"));
+        QCOMPARE(qsizetype(zahl(4)), daten.size());
+
+        QList<QPair<QByteArray, int>> eintraege;
+        for (qsizetype stelle = 8; stelle < daten.size();) {
+            QVERIFY(stelle + 8 <= daten.size());
+            const qsizetype laenge = zahl(stelle + 4);
+            QVERIFY(laenge > 8 && stelle + laenge <= daten.size());
+            const QImage bild = QImage::fromData(daten.mid(stelle + 8, laenge - 8), "PNG");
+            QVERIFY(!bild.isNull());
+            QCOMPARE(bild.width(), bild.height());
+            eintraege.append({daten.mid(stelle, 4), bild.width()});
+            stelle += laenge;
+        }
+        const QList<QPair<QByteArray, int>> erwartet{
+            {"icp4", 16}, {"icp5", 32}, {"icp6", 64}, {"ic07", 128}, {"ic08", 256}};
+        QCOMPARE(eintraege, erwartet);
     }
 };
 
