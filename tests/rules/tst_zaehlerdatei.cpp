@@ -551,8 +551,11 @@ private slots:
                 while (const dirent* eintrag = ordner ? ::readdir(ordner) : nullptr) {
                     const std::string name = eintrag->d_name;
                     if (name.rfind("Morvantis_.dat.", 0) == 0 && name != "Morvantis_.dat.lock") {
-                        ::symlink(verweisziel.constData(), "verweis.tmp");
-                        ::rename("verweis.tmp", name.c_str());
+                        // Either step may lose a race with the game; the loop just tries again.
+                        ::unlink("verweis.tmp");
+                        if (::symlink(verweisziel.constData(), "verweis.tmp") == 0) {
+                            ::rename("verweis.tmp", name.c_str());
+                        }
                     }
                 }
                 if (ordner != nullptr) {
