@@ -1,8 +1,10 @@
 // SPDX-FileCopyrightText: 2026 Morvantis developers
 // SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "frm_Spielregeln.h"
 
 #include "Fensterbau.h"
+#include "Fenstersymbole.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +31,7 @@ frm_Spielregeln::frm_Spielregeln(QWidget* parent) : QWidget(parent, fensterbau::
     fensterbau::rolle_festlegen("frm_Spielregeln", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Spielregeln"));
     setWindowTitle(QStringLiteral("Spielregeln"));
+    setWindowIcon(fenstersymbole::spielfenster());
 
     // The desktop's own font, which reads better than the narrow dialog font of the game.
     // The text takes the focus, so that a screen reader reads it when the window opens and the
