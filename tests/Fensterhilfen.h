@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace testhilfen {
 
@@ -24,6 +26,16 @@ inline bool nach_vorn(QWidget& fenster) {
     fenster.show();
     fenster.activateWindow();
     return QTest::qWaitForWindowActive(&fenster);
+}
+
+// The top-level window of the given object name, or nothing while there is none.
+inline QWidget* fenster_namens(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == QLatin1String(name)) {
+            return w;
+        }
+    }
+    return nullptr;
 }
 
 // The contrast ratio of two colours (1 to 21), from their relative luminance.
@@ -103,6 +115,20 @@ inline QPalette hoher_kontrast_dunkel() {
     }
     p.setColor(QPalette::Highlight, Qt::cyan);
     return p;
+}
+
+// The rows of a readability table: each named control on a dark and on a dark high-contrast
+// desktop, in the columns "name" and "desktop".
+inline void dunkle_desktops(std::initializer_list<const char*> namen) {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QPalette>("desktop");
+    const std::pair<const char*, QPalette> desktops[] = {
+        {"dunkel", dunkle_palette()}, {"hoher Kontrast", hoher_kontrast_dunkel()}};
+    for (const auto& [art, farben] : desktops) {
+        for (const char* name : namen) {
+            QTest::addRow("%s, %s", art, name) << QString::fromLatin1(name) << farben;
+        }
+    }
 }
 
 // Sets the desktop's colours for as long as it lives; windows made meanwhile take them.

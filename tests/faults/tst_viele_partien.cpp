@@ -66,12 +66,7 @@ private slots:
 
         QTest::mouseClick(fenster.findChild<QPushButton*>(QStringLiteral("cmd_Statistik")),
                           Qt::LeftButton);
-        QWidget* statistik = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("frm_Statistik")) {
-                statistik = w;
-            }
-        }
+        QWidget* statistik = fenster_namens("frm_Statistik");
         QVERIFY(statistik);
         QVERIFY(QTest::qWaitForWindowExposed(statistik));
         Malzaehler malzaehler;

@@ -414,17 +414,9 @@ private slots:
     }
 
     void lesbar_auf_dunklem_desktop_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QPalette>("desktop");
-        const std::pair<const char*, QPalette> desktops[] = {
-            {"dunkel", dunkle_palette()}, {"hoher Kontrast", hoher_kontrast_dunkel()}};
-        for (const auto& [art, farben] : desktops) {
-            for (const char* name : {"lbl_1", "txt_Zahl_Spieler(1)", "txt_Zahl_Computer(1)",
-                                     "lbl_Gewinn_Spieler", "lbl_Gewinn_Computer", "cmd_Enter",
-                                     "txt_Spielausgang", "cmd_neu", "cmd_Statistik", "lbl_2"}) {
-                QTest::addRow("%s, %s", art, name) << QString::fromLatin1(name) << farben;
-            }
-        }
+        dunkle_desktops({"lbl_1", "txt_Zahl_Spieler(1)", "txt_Zahl_Computer(1)",
+                         "lbl_Gewinn_Spieler", "lbl_Gewinn_Computer", "cmd_Enter",
+                         "txt_Spielausgang", "cmd_neu", "cmd_Statistik", "lbl_2"});
     }
 
     // Every text after a game, as painted on a dark or high-contrast desktop, reads at least as
@@ -527,14 +519,7 @@ private:
         return m_fenster->findChild<QPushButton*>(QString::fromLatin1(name));
     }
 
-    static QWidget* spielregelfenster() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("frm_Spielregeln")) {
-                return w;
-            }
-        }
-        return nullptr;
-    }
+    static QWidget* spielregelfenster() { return fenster_namens("frm_Spielregeln"); }
 
     // How readable the control `name` is after a game in a game window on a desktop of the
     // given colours.

@@ -37,14 +37,7 @@ class tst_frm_Statistik : public QObject {
         QVERIFY(nach_vorn(*m_fenster));
     }
 
-    static QWidget* statistikfenster() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("frm_Statistik")) {
-                return w;
-            }
-        }
-        return nullptr;
-    }
+    static QWidget* statistikfenster() { return fenster_namens("frm_Statistik"); }
 
     template <typename T> static T* in_statistik(const char* name) {
         QWidget* fenster = statistikfenster();
@@ -607,16 +600,8 @@ private slots:
     }
 
     void lesbar_auf_dunklem_desktop_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QPalette>("desktop");
-        const std::pair<const char*, QPalette> desktops[] = {
-            {"dunkel", dunkle_palette()}, {"hoher Kontrast", hoher_kontrast_dunkel()}};
-        for (const auto& [art, farben] : desktops) {
-            for (const char* name : {"Label1", "Label3", "lbl_Anzahl(0)", "lbl_Anzahl(1)",
-                                     "lbl_Anzahl(2)", "cmd_Loeschen", "cmd_OK"}) {
-                QTest::addRow("%s, %s", art, name) << QString::fromLatin1(name) << farben;
-            }
-        }
+        dunkle_desktops({"Label1", "Label3", "lbl_Anzahl(0)", "lbl_Anzahl(1)", "lbl_Anzahl(2)",
+                         "cmd_Loeschen", "cmd_OK"});
     }
 
     // Every text of the window, as painted on a dark or high-contrast desktop, reads at least
@@ -662,12 +647,7 @@ private slots:
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(QTest::qWaitForWindowActive(fenster));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QWidget* regeln = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == QLatin1String("frm_Spielregeln")) {
-                regeln = w;
-            }
-        }
+        QWidget* regeln = fenster_namens("frm_Spielregeln");
         QVERIFY(regeln);
         QVERIFY(QTest::qWaitForWindowActive(regeln));
         QCOMPARE(regeln->windowTitle(), QStringLiteral("Spielregeln"));
