@@ -1,15 +1,19 @@
 // SPDX-FileCopyrightText: 2026 Morvantis developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Meldungen.h"
+#include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QList>
 #include <QLocale>
 #include <QTranslator>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,6 +42,29 @@ void beim_start(QtMsgType typ, const QMessageLogContext&, const QString& text) {
     startmeldungen().append({typ, text});
 }
 
+// How long the program, closing, goes on trying to save games another copy held up.
+constexpr std::chrono::seconds frist_beim_beenden{3};
+
+void auf_stderr(const QString& zeile) {
+    std::fputs(qUtf8Printable(zeile + QLatin1Char('\n')), stderr);
+}
+
+QString dateiname(const Spielmodell& modell) {
+    return QFile::decodeName(modell.spiel().zaehlerdatei().pfad().c_str());
+}
+
+// A player who started the game from a terminal is told once when games stop being saved.
+void speicherfehler_melden(const Spielmodell& modell) {
+    QObject::connect(&modell, &Spielmodell::speicherstand_geaendert, &modell, [&modell] {
+        static bool gemeldet = false;
+        const auto hindernis = modell.speicherhindernis();
+        if (!gemeldet && hindernis != Zaehlerdatei::Hindernis::keins) {
+            gemeldet = true;
+            auf_stderr(meldungen::speichern_gescheitert(dateiname(modell), hindernis));
+        }
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,7 +85,20 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qt_texte);
     }
 
-    frm_Morvantis spielfenster;
-    spielfenster.show();
-    return QApplication::exec();
+    // The model outlives every window.
+    Spielmodell modell;
+    speicherfehler_melden(modell);
+    int status = 0;
+    {
+        frm_Morvantis spielfenster(modell);
+        spielfenster.show();
+        status = QApplication::exec();
+    }
+    // The windows are gone; games another copy held up are still tried for a moment.
+    if (const auto ungespeichert = modell.beim_beenden_sichern(frist_beim_beenden);
+        ungespeichert > 0) {
+        auf_stderr(meldungen::beim_beenden_ungespeichert(ungespeichert, dateiname(modell),
+                                                         modell.speicherhindernis()));
+    }
+    return status;
 }

@@ -10,6 +10,7 @@
 
 #include "../tests/Fensterhilfen.h"
 
+#include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
 #include <QApplication>
@@ -46,7 +47,8 @@ private slots:
         }
         // The computer draws 6, 1 and 2, 2 by turns, so that every click changes the texts of
         // the computer's fields and of the point labels, as a real game would.
-        frm_Morvantis fenster(feste_ziehung({6, 1, 2, 2}));
+        Spielmodell modell(feste_ziehung({6, 1, 2, 2}));
+        frm_Morvantis fenster(modell);
         QVERIFY(nach_vorn(fenster));
 
         auto* enter = fenster.findChild<QPushButton*>(QStringLiteral("cmd_Enter"));

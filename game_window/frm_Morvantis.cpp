@@ -6,8 +6,8 @@
 #include "Ansage.h"
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
+#include "Spielmodell.h"
 #include "Zahlentext.h"
-#include "frm_Spielregeln.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,14 +43,17 @@ void schriftersatz_einrichten() {
 
 } // namespace
 
-frm_Morvantis::frm_Morvantis(Spiel::Zufallsquelle zufallsquelle, QWidget* parent)
-    : QWidget(parent, fensterbau::feste_fensterart), m_spiel(std::move(zufallsquelle)) {
+frm_Morvantis::frm_Morvantis(Spielmodell& modell, QWidget* parent)
+    : QWidget(parent, fensterbau::feste_fensterart), m_modell(modell) {
     schriftersatz_einrichten();
     steuerelemente_anlegen();
     Form_Load();
 }
 
-frm_Morvantis::~frm_Morvantis() = default;
+frm_Morvantis::~frm_Morvantis() {
+    delete m_frm_Statistik.data();
+    delete m_frm_Spielregeln.data();
+}
 
 void frm_Morvantis::steuerelemente_anlegen() {
     fensterbau::rolle_festlegen("frm_Morvantis", QAccessible::Window);
@@ -167,7 +170,10 @@ void frm_Morvantis::steuerelemente_anlegen() {
 }
 
 void frm_Morvantis::Form_Load() {
-    m_spiel.spiel_starten();
+    m_modell.spiel_starten();
+    // The counters file is read, or made, once the window has shown: the game window shows no
+    // count, and a disk that is slow to write does not hold up the first picture.
+    fensterbau::nach_erstem_bild(*this, [this] { m_modell.zaehlerdatei_anlegen(); });
     // The first control that can take the focus has it once the window is shown.
     spielerfeld(1)->setFocus();
 }
@@ -209,7 +215,7 @@ void frm_Morvantis::txt_Zahl_Spieler_Change(int index) {
     // Field 1 passed the test when it changed. Should it no longer read as a number (the
     // locale changed meanwhile), the pair is refused rather than read wrongly.
     const auto erste = Zahlentext::als_ganzzahl(spielerfeld(1)->text());
-    const auto dritte = erste ? m_spiel.dritte_zahl(*erste, *zweite) : std::nullopt;
+    const auto dritte = erste ? m_modell.dritte_zahl(*erste, *zweite) : std::nullopt;
     if (!dritte) {
         spielerfeld(1)->setFocus();
         spielerfeld(1)->clear();
@@ -251,7 +257,7 @@ void frm_Morvantis::cmd_Enter_Click() {
         spieler(k) = *zahl;
     }
 
-    const auto ergebnis = m_spiel.partie_werten(spieler);
+    const auto ergebnis = m_modell.partie_werten(spieler);
 
     for (int k = 1; k <= 3; ++k) {
         computerfeld(k)->setText(Zahlentext::schlicht(ergebnis.zahl_computer(k)));
@@ -278,10 +284,6 @@ void frm_Morvantis::cmd_Enter_Click() {
                           .arg(m_txt_Spielausgang->text(), computerfeld(1)->text(),
                                computerfeld(2)->text(), computerfeld(3)->text(),
                                m_lbl_Gewinn_Spieler->text(), m_lbl_Gewinn_Computer->text()));
-    // The statistics window, shown or hidden, takes the counts the game left.
-    if (m_frm_Statistik) {
-        m_frm_Statistik->zaehler_geaendert();
-    }
 }
 
 void frm_Morvantis::cmd_neu_Click() {
@@ -289,7 +291,7 @@ void frm_Morvantis::cmd_neu_Click() {
         spielerfeld(k)->clear();
         computerfeld(k)->clear();
     }
-    m_spiel.zahlen_loeschen();
+    m_modell.zahlen_loeschen();
     m_lbl_Gewinn_Spieler->clear();
     m_lbl_Gewinn_Computer->clear();
     m_txt_Spielausgang->clear();
@@ -299,14 +301,14 @@ void frm_Morvantis::cmd_neu_Click() {
 void frm_Morvantis::cmd_Statistik_Click() {
     // Created on first use and after its close box; a hidden window shows again where it was.
     if (!m_frm_Statistik) {
-        m_frm_Statistik = new frm_Statistik(m_spiel, *this);
+        m_frm_Statistik = new frm_Statistik(m_modell, *this);
     }
     nach_vorn_holen(*m_frm_Statistik);
 }
 
 void frm_Morvantis::spielregeln_zeigen() {
     if (!m_frm_Spielregeln) {
-        m_frm_Spielregeln = std::make_unique<frm_Spielregeln>();
+        m_frm_Spielregeln = new frm_Spielregeln;
     }
     nach_vorn_holen(*m_frm_Spielregeln);
 }
@@ -328,8 +330,6 @@ void frm_Morvantis::nach_vorn_holen(QWidget& fenster) {
 
 void frm_Morvantis::closeEvent(QCloseEvent* event) {
     delete m_frm_Statistik.data();
-    if (m_frm_Spielregeln) {
-        m_frm_Spielregeln->close();
-    }
+    delete m_frm_Spielregeln.data();
     QWidget::closeEvent(event);
 }

@@ -3,32 +3,29 @@
 
 #pragma once
 
-#include "Spiel.h"
+#include "frm_Spielregeln.h"
 #include "frm_Statistik.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 class Ansage;
-class frm_Spielregeln;
+class Spielmodell;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The game window: the player's three green fields, the computer's three red ones, the point
-// labels, the outcome field and the buttons that carry a game. It owns the game's state.
+// labels, the outcome field and the buttons that carry a game. It plays through the game's
+// model, which outlives it.
 class frm_Morvantis : public QWidget {
     Q_OBJECT
 
 public:
-    // The random source is the computer's draw; without one the game seeds its own from the clock.
-    explicit frm_Morvantis(Spiel::Zufallsquelle zufallsquelle = {}, QWidget* parent = nullptr);
+    explicit frm_Morvantis(Spielmodell& modell, QWidget* parent = nullptr);
     ~frm_Morvantis() override;
-
-    Spiel& spiel() { return m_spiel; }
 
 protected:
     // Closing the game window ends the program; a statistics window, shown or hidden, goes too.
@@ -53,7 +50,7 @@ private:
     QLineEdit* spielerfeld(int index) const;
     QLineEdit* computerfeld(int index) const;
 
-    Spiel m_spiel;
+    Spielmodell& m_modell;
 
     QLabel* m_lbl_1 = nullptr;
     std::array<QLineEdit*, 3> m_txt_Zahl_Spieler{};
@@ -68,9 +65,9 @@ private:
     // What a screen reader is told of changes away from the focus.
     Ansage* m_ansage = nullptr;
 
-    // The statistics window while it exists; its close box deletes it.
+    // The statistics and the rules window while they exist. Both are top-level windows of their
+    // own, made when first asked for and deleted by Qt when their close box is used; those still
+    // there close with the game window.
     QPointer<frm_Statistik> m_frm_Statistik;
-    // The rules window once F1 has asked for it; a top-level window of its own, like the
-    // statistics window, that goes with the game window.
-    std::unique_ptr<frm_Spielregeln> m_frm_Spielregeln;
+    QPointer<frm_Spielregeln> m_frm_Spielregeln;
 };

@@ -28,6 +28,8 @@ QString frm_Spielregeln::regeltext() {
 }
 
 frm_Spielregeln::frm_Spielregeln(QWidget* parent) : QWidget(parent, fensterbau::feste_fensterart) {
+    // Its close box or Escape destroys the window; F1 makes a new one.
+    setAttribute(Qt::WA_DeleteOnClose);
     fensterbau::rolle_festlegen("frm_Spielregeln", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Spielregeln"));
     setWindowTitle(QStringLiteral("Spielregeln"));

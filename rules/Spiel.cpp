@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <limits>
 #include <random>
 #include <utility>
@@ -39,16 +38,32 @@ Zaehlerdatei::Zaehler plus(Zaehlerdatei::Zaehler a, const Zaehlerdatei::Zaehler&
     return a;
 }
 
+// The sum of three counters, which saturates instead of overflowing.
+std::int64_t gesamt(const Zaehlerdatei::Zaehler& zaehler) {
+    return plus(plus({zaehler[0], 0, 0}, {zaehler[1], 0, 0}), {zaehler[2], 0, 0})[0];
+}
+
 } // namespace
 
 Spiel::Spiel(Zufallsquelle zufallsquelle, Zaehlerdatei zaehlerdatei)
     : m_zufallsquelle(std::move(zufallsquelle)), m_zaehlerdatei(std::move(zaehlerdatei)) {}
 
-void Spiel::spiel_starten() {
+void Spiel::spiel_starten(Dateizugriff dateizugriff) {
     if (!m_zufallsquelle) {
         m_zufallsquelle = uhrgesteuerte_quelle();
     }
     m_ziel_summe = 10;
+    if (dateizugriff == Dateizugriff::sofort) {
+        zaehlerdatei_anlegen();
+    }
+}
+
+void Spiel::zaehlerdatei_anlegen() {
+    // Games played before the file was looked at are added to what it holds.
+    if (hat_ungespeichertes()) {
+        ungespeichertes_sichern();
+        return;
+    }
     zaehler_setzen(m_zaehlerdatei.zaehler_laden_oder_anlegen());
 }
 
@@ -118,9 +133,10 @@ Spiel::Partieergebnis Spiel::partie_werten(const Zahlentripel& spieler) {
     } else {
         erhoehen(m_partienstand.ausgleich_partien);
     }
+    partien_summieren();
     // Every game is kept at once, so no count is lost when the program ends or is killed.
     erhoehen(m_ungespeichert[zaehler_index]);
-    speichern();
+    ungespeichertes_sichern();
 
     return {ausgang, m_zahl_computer, m_punkte_spieler, m_punkte_computer};
 }
@@ -131,26 +147,26 @@ void Spiel::zahlen_loeschen() {
 }
 
 std::int64_t Spiel::partien_summieren() {
-    // Each counter is at most the int64 maximum, so the sum saturates instead of overflowing.
-    const auto& p = m_partienstand;
-    std::int64_t summe = 0;
-    for (const auto zaehler : {p.gewonnene_partien, p.verlorene_partien, p.ausgleich_partien}) {
-        summe = zaehler > std::numeric_limits<std::int64_t>::max() - summe
-                    ? std::numeric_limits<std::int64_t>::max()
-                    : summe + zaehler;
-    }
-    m_partienstand.gesamte_partien = summe;
-    return summe;
+    m_partienstand.gesamte_partien = gesamt(zaehler());
+    return m_partienstand.gesamte_partien;
 }
 
 void Spiel::partien_loeschen() {
     zaehler_setzen({});
     m_ungespeichert = {};
     m_loeschen_ungespeichert = true;
-    speichern();
+    ungespeichertes_sichern();
 }
 
-void Spiel::speichern() {
+bool Spiel::hat_ungespeichertes() const {
+    return m_loeschen_ungespeichert || ungespeicherte_partien() > 0;
+}
+
+std::int64_t Spiel::ungespeicherte_partien() const {
+    return gesamt(m_ungespeichert);
+}
+
+bool Spiel::ungespeichertes_sichern() {
     // A clearing that could not be saved yet still holds: the file then gets only the games
     // played since, whatever it holds.
     std::optional<Zaehlerdatei::Zaehler> gespeichert;
@@ -166,15 +182,10 @@ void Spiel::speichern() {
         m_ungespeichert = {};
         m_loeschen_ungespeichert = false;
         m_speicherhindernis = Zaehlerdatei::Hindernis::keins;
-        return;
+        return true;
     }
     m_speicherhindernis = m_zaehlerdatei.hindernis();
-    if (!m_speicherfehler_gemeldet) {
-        m_speicherfehler_gemeldet = true;
-        std::fprintf(stderr, "Morvantis: Partien werden nicht gespeichert, %s: %s.\n",
-                     m_zaehlerdatei.pfad().string().c_str(),
-                     Zaehlerdatei::grund(m_speicherhindernis));
-    }
+    return false;
 }
 
 bool Spiel::zaehler_nachlesen() {
@@ -197,6 +208,7 @@ void Spiel::zaehler_setzen(const Zaehlerdatei::Zaehler& zaehler) {
     m_partienstand.gewonnene_partien = zaehler[0];
     m_partienstand.verlorene_partien = zaehler[1];
     m_partienstand.ausgleich_partien = zaehler[2];
+    partien_summieren();
 }
 
 Zaehlerdatei::Zaehler Spiel::zaehler() const {

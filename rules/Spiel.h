@@ -29,8 +29,17 @@ public:
     // the clock; tests hand in a source with fixed values.
     explicit Spiel(Zufallsquelle zufallsquelle = {}, Zaehlerdatei zaehlerdatei = Zaehlerdatei());
 
+    // When the counters file is read and, where there is none, made with three zeros.
+    enum class Dateizugriff {
+        sofort,  // by spiel_starten
+        spaeter, // by zaehlerdatei_anlegen, so that a window can show before the disk is touched
+    };
+
     // Seeds the random source, sets the target sum and takes the counters from the file.
-    void spiel_starten();
+    void spiel_starten(Dateizugriff dateizugriff = Dateizugriff::sofort);
+
+    // Takes the counters from the file, making it with three zeros where there is none.
+    void zaehlerdatei_anlegen();
 
     // Takes the player's first two numbers and returns the third that completes them to the
     // target sum, or nothing if the two are refused: their sum is above the target sum, or the
@@ -39,8 +48,8 @@ public:
 
     // Plays one game: the computer draws, the points are counted, and the outcome is added to
     // the counters file, which other running copies share. The counters then show the file's
-    // totals. A game that cannot be saved is counted in memory and saved with the next game that
-    // can be.
+    // totals. A game that cannot be saved is counted in memory until ungespeichertes_sichern
+    // succeeds.
     Partieergebnis partie_werten(const Zahlentripel& spieler);
 
     void computer_ziehen();
@@ -49,6 +58,14 @@ public:
     std::int64_t partien_summieren();
     // Sets the counters to 0 and rewrites the counters file, for every copy that shares it.
     void partien_loeschen();
+
+    // Brings the counters file up to date with this run's unsaved games and clearing. Returns
+    // whether everything is saved now.
+    bool ungespeichertes_sichern();
+    // Whether games or a clearing of this run are not in the counters file yet, and how many
+    // games that are.
+    bool hat_ungespeichertes() const;
+    std::int64_t ungespeicherte_partien() const;
 
     // Takes the counters from the file again, as another copy or the user left them, plus this
     // run's games that are not saved yet. Returns whether the counters changed.
@@ -68,8 +85,6 @@ public:
 
 private:
     int zufallszahl_unter_ziel();
-    // Brings the counters file up to date with this run's unsaved games and clearing.
-    void speichern();
     void zaehler_setzen(const Zaehlerdatei::Zaehler& zaehler);
     Zaehlerdatei::Zaehler zaehler() const;
 
@@ -85,5 +100,4 @@ private:
     Zaehlerdatei::Zaehler m_ungespeichert{};
     bool m_loeschen_ungespeichert = false;
     Zaehlerdatei::Hindernis m_speicherhindernis = Zaehlerdatei::Hindernis::keins;
-    bool m_speicherfehler_gemeldet = false;
 };

@@ -578,6 +578,23 @@ const char* Zaehlerdatei::grund(Hindernis hindernis) {
         return "Ordner schreibgeschützt";
     case Hindernis::schreibfehler:
         return "Schreiben fehlgeschlagen";
+    case Hindernis::sperrdatei_ungeeignet:
+        return "Sperrdatei ungeeignet";
     }
     return "";
+}
+
+Zaehlerdatei::Kennung Zaehlerdatei::kennung() const {
+    Kennung k;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(m_pfad.c_str(), &st) == 0) {
+        k.vorhanden = true;
+        k.geraet = st.st_dev;
+        k.knoten = st.st_ino;
+        k.groesse = st.st_size;
+        k.zeit_ns = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    }
+#endif
+    return k;
 }

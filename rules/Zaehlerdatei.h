@@ -45,6 +45,7 @@ public:
         keine_datei,       // a folder, pipe, device or dangling link has the file's name
         ordner_gesperrt,   // nothing can be created in the folder
         schreibfehler,     // writing failed, e.g. on a full disk
+        sperrdatei_ungeeignet, // the lock file is not the user's own regular file
     };
 
     static constexpr const char* standard_name = "Morvantis_.dat";
@@ -87,6 +88,18 @@ public:
     static std::string als_text(const Zaehler& zaehler);
 
     const std::filesystem::path& pfad() const { return m_pfad; }
+
+    // What the name holds now, cheaply told apart from what it held before: a change of the
+    // file, its size or its time shows here without reading it.
+    struct Kennung {
+        bool vorhanden = false;
+        std::uint64_t geraet = 0;
+        std::uint64_t knoten = 0;
+        std::int64_t groesse = 0;
+        std::int64_t zeit_ns = 0;
+        bool operator==(const Kennung&) const = default;
+    };
+    Kennung kennung() const;
 
     // Called with the name of each step of a write, in order: "gesperrt", "geoeffnet",
     // "geschrieben", "umbenannt", "fertig". Tests use it to stop a write in the middle.

@@ -4,7 +4,6 @@
 #include "Ergebnisdiagramm.h"
 
 #include "Fensterbau.h"
-#include "Spiel.h"
 
 #include <QPainter>
 #include <QPen>
@@ -50,7 +49,7 @@ float anteil(std::int64_t anzahl, std::int64_t gesamt) {
 
 } // namespace
 
-Ergebnisdiagramm::Ergebnisdiagramm(Spiel& spiel, QWidget* parent) : QFrame(parent), m_spiel(spiel) {
+Ergebnisdiagramm::Ergebnisdiagramm(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette farben = palette();
     farben.setColor(QPalette::Window, hellcyan);
@@ -65,6 +64,13 @@ Ergebnisdiagramm::Ergebnisdiagramm(Spiel& spiel, QWidget* parent) : QFrame(paren
     // A chart to a screen reader, which reads its name and its shares in words on the focus.
     fensterbau::rolle_festlegen("Ergebnisdiagramm", QAccessible::Chart);
     setAccessibleName(QStringLiteral("Ergebnisdiagramm"));
+    beschreibung_setzen();
+}
+
+void Ergebnisdiagramm::stand_setzen(const Partienstand& stand) {
+    m_stand = stand;
+    beschreibung_setzen();
+    update();
 }
 
 void Ergebnisdiagramm::paintEvent(QPaintEvent* /*event*/) {
@@ -81,10 +87,11 @@ void Ergebnisdiagramm::paintEvent(QPaintEvent* /*event*/) {
     }
 }
 
-void Ergebnisdiagramm::beschreibung_setzen(std::int64_t gesamt) {
+void Ergebnisdiagramm::beschreibung_setzen() {
     QString beschreibung = QStringLiteral("Noch keine Partien gezählt.");
+    const std::int64_t gesamt = m_stand.gesamte_partien;
     if (gesamt > 0) {
-        const Partienstand& stand = m_spiel.partienstand();
+        const Partienstand& stand = m_stand;
         auto prozent = [&](std::int64_t anzahl) {
             return QString::number(
                        100.0 * static_cast<double>(anzahl) / static_cast<double>(gesamt), 'f', 0) +
@@ -118,9 +125,8 @@ void Ergebnisdiagramm::rahmen_zeichnen(QPainter& painter) const {
     }
 }
 
-void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) {
-    const std::int64_t gesamt = m_spiel.partien_summieren();
-    beschreibung_setzen(gesamt);
+void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) const {
+    const std::int64_t gesamt = m_stand.gesamte_partien;
     const QRectF innen = contentsRect();
     if (gesamt == 0) {
         painter.fillRect(innen, palette().color(QPalette::Window));
@@ -139,7 +145,7 @@ void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) {
     linie.setJoinStyle(Qt::MiterJoin);
     painter.setPen(linie);
 
-    const Partienstand& stand = m_spiel.partienstand();
+    const Partienstand& stand = m_stand;
     struct Balken {
         float von;
         float hoehe;

@@ -3,22 +3,26 @@
 
 #pragma once
 
+#include "Partienstand.h"
+
 #include <QFrame>
 
-#include <cstdint>
-
 class QPainter;
-class Spiel;
 
 // The picture area `Bild` of the statistics window: the shares of won, lost and drawn games as
 // three bars over a ruler of fractions, on a light cyan ground inside a sunken frame of two
-// pixels (the frame style tells the toolkit its width; the frame itself is drawn here). It keeps
-// nothing; every paint draws the chart anew from the counters of the game.
+// pixels (the frame style tells the toolkit its width; the frame itself is drawn here). The
+// statistics window hands it the counters whenever they change; every paint draws the chart
+// anew from them.
 class Ergebnisdiagramm : public QFrame {
     Q_OBJECT
 
 public:
-    Ergebnisdiagramm(Spiel& spiel, QWidget* parent);
+    explicit Ergebnisdiagramm(QWidget* parent);
+
+    // The counters to draw, with their total. Tells a screen reader the new shares and has the
+    // chart drawn again.
+    void stand_setzen(const Partienstand& stand);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -26,10 +30,10 @@ protected:
 private:
     void rahmen_zeichnen(QPainter& painter) const;
     // What the chart shows, in words, for screen readers.
-    void beschreibung_setzen(std::int64_t gesamt);
-    // The chart step: sums the counters and draws the bars and the ruler, or leaves only the
-    // background when no game has been counted.
-    void diagramm_zeichnen(QPainter& painter);
+    void beschreibung_setzen();
+    // The chart step: draws the bars and the ruler, or leaves only the background when no game
+    // has been counted.
+    void diagramm_zeichnen(QPainter& painter) const;
 
-    Spiel& m_spiel;
+    Partienstand m_stand;
 };

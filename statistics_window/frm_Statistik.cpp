@@ -7,12 +7,10 @@
 #include "Ergebnisdiagramm.h"
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
-#include "Spiel.h"
+#include "Meldungen.h"
+#include "Spielmodell.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -49,15 +47,16 @@ void beschriften(QLabel* label, const QString& text, const QString& vorgelesen) 
 
 } // namespace
 
-frm_Statistik::frm_Statistik(Spiel& spiel, QWidget& spielfenster)
-    : QWidget(nullptr, fensterbau::feste_fensterart), m_spiel(spiel) {
+frm_Statistik::frm_Statistik(Spielmodell& modell, const QWidget& spielfenster)
+    : QWidget(nullptr, fensterbau::feste_fensterart), m_modell(modell) {
+    // Its close box destroys the window; the game window makes a new one when asked again.
     setAttribute(Qt::WA_DeleteOnClose);
-    // The window reads the game the game window owns, so it must not outlive that window.
-    connect(&spielfenster, &QObject::destroyed, this, [this] { delete this; });
     steuerelemente_anlegen();
     Form_Load(spielfenster);
-    datei_beobachten();
-    Form_Paint();
+    connect(&m_modell, &Spielmodell::zaehler_geaendert, this, &frm_Statistik::zaehler_zeigen);
+    connect(&m_modell, &Spielmodell::speicherstand_geaendert, this, &frm_Statistik::hinweis_setzen);
+    m_modell.auffrischen();
+    zaehler_zeigen();
     hinweis_setzen();
 }
 
@@ -84,7 +83,7 @@ void frm_Statistik::steuerelemente_anlegen() {
     };
 
     // Created in tab order, which Qt takes as the focus chain; labels never take the focus.
-    m_Bild = new Ergebnisdiagramm(m_spiel, this);
+    m_Bild = new Ergebnisdiagramm(this);
     m_Bild->setObjectName(QStringLiteral("Bild"));
     m_Bild->setGeometry(twips(3600, 240, 1935, 1695));
 
@@ -140,14 +139,14 @@ void frm_Statistik::Form_Load(const QWidget& spielfenster) {
     m_Bild->setFocus();
 }
 
-void frm_Statistik::zaehler_geaendert() {
-    Form_Paint();
-    hinweis_setzen();
-    m_Bild->update();
+void frm_Statistik::showEvent(QShowEvent* event) {
+    // Tells of a change the model has not looked at yet before the first frame shows.
+    m_modell.auffrischen();
+    QWidget::showEvent(event);
 }
 
-void frm_Statistik::Form_Paint() {
-    const Partienstand& stand = m_spiel.partienstand();
+void frm_Statistik::zaehler_zeigen() {
+    const Partienstand& stand = m_modell.partienstand();
     const std::array<std::pair<std::int64_t, QString>, 3> anzahlen{{
         {stand.gewonnene_partien, QStringLiteral("gewonnene Partien")},
         {stand.verlorene_partien, QStringLiteral("verlorene Partien")},
@@ -158,16 +157,16 @@ void frm_Statistik::Form_Paint() {
         beschriften(m_lbl_Anzahl[i], mit_vorzeichenstelle(anzahl),
                     was + QStringLiteral(": ") + QString::number(anzahl));
     }
+    m_Bild->stand_setzen(stand);
 }
 
 void frm_Statistik::hinweis_setzen() {
-    const auto hindernis = m_spiel.speicherhindernis();
+    const auto hindernis = m_modell.speicherhindernis();
     if (hindernis == Zaehlerdatei::Hindernis::keins) {
         m_lbl_Hinweis->hide();
         return;
     }
-    const QString text = QStringLiteral("Partien werden nicht gespeichert: %1.")
-                             .arg(QString::fromUtf8(Zaehlerdatei::grund(hindernis)));
+    const QString text = meldungen::hinweis(hindernis);
     if (m_lbl_Hinweis->text() != text) {
         m_lbl_Hinweis->setText(text);
     }
@@ -175,40 +174,11 @@ void frm_Statistik::hinweis_setzen() {
 }
 
 void frm_Statistik::cmd_Loeschen_Click() {
-    m_spiel.partien_loeschen();
-    Form_Paint();
-    hinweis_setzen();
-    // The chart step runs at once; with no games left it leaves only the background.
-    m_Bild->repaint();
+    // The model tells this window, as every other, of the cleared counters.
+    m_modell.partien_loeschen();
     m_ansage->ansagen(QStringLiteral("Alle Anzahlen auf 0 gesetzt."));
 }
 
 void frm_Statistik::cmd_OK_Click() {
     hide();
-}
-
-void frm_Statistik::datei_beobachten() {
-    const QFileInfo datei(
-        QFile::decodeName(QByteArray::fromStdString(m_spiel.zaehlerdatei().pfad().string())));
-    m_dateipfad = datei.absoluteFilePath();
-    m_waechter = new QFileSystemWatcher(this);
-    // The folder shows a file replaced by a rename, made or removed; the file itself an edit
-    // in place.
-    m_waechter->addPath(datei.absolutePath());
-    if (datei.exists()) {
-        m_waechter->addPath(m_dateipfad);
-    }
-    connect(m_waechter, &QFileSystemWatcher::directoryChanged, this,
-            &frm_Statistik::datei_geaendert);
-    connect(m_waechter, &QFileSystemWatcher::fileChanged, this, &frm_Statistik::datei_geaendert);
-}
-
-void frm_Statistik::datei_geaendert() {
-    // A replaced file is no longer watched; the one that took its name is.
-    if (!m_waechter->files().contains(m_dateipfad) && QFileInfo::exists(m_dateipfad)) {
-        m_waechter->addPath(m_dateipfad);
-    }
-    if (m_spiel.zaehler_nachlesen()) {
-        zaehler_geaendert();
-    }
 }

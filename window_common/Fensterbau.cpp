@@ -4,10 +4,14 @@
 #include "Fensterbau.h"
 
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QHash>
 #include <QPushButton>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 namespace fensterbau {
 
@@ -68,6 +72,38 @@ void rolle_festlegen(const char* klasse, QAccessible::Role rolle) {
         QAccessible::installFactory(schnittstelle);
     }
     rollen().insert(QString::fromLatin1(klasse), rolle);
+}
+
+namespace {
+
+// Waits for the first paint of its window, then runs its task right after that paint and goes.
+class Erstes_bild_abwarten : public QObject {
+public:
+    Erstes_bild_abwarten(QWidget& fenster, std::function<void()> danach)
+        : QObject(&fenster), m_danach(std::move(danach)) {
+        fenster.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint) {
+            objekt->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                m_danach();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_danach;
+};
+
+} // namespace
+
+void nach_erstem_bild(QWidget& fenster, std::function<void()> danach) {
+    new Erstes_bild_abwarten(fenster, std::move(danach));
 }
 
 } // namespace fensterbau

@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <QRect>
 
+#include <functional>
+
 class QPushButton;
 class QString;
 class QWidget;
@@ -57,5 +59,8 @@ QColor grund_fuer_feste_schrift(const QPalette& desktop);
 // What a screen reader is told an object of the class `klasse` (its most derived class) is.
 // Qt names plain top-level widgets "filler", which screen readers do not take for windows.
 void rolle_festlegen(const char* klasse, QAccessible::Role rolle);
+
+// Runs `danach` once, as soon as the window has drawn its first picture.
+void nach_erstem_bild(QWidget& fenster, std::function<void()> danach);
 
 } // namespace fensterbau

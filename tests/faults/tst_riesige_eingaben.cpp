@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ class tst_riesige_eingaben : public QObject {
 #endif
 
     std::unique_ptr<Arbeitsverzeichnis> m_ordner;
+    std::unique_ptr<Spielmodell> m_modell; // outlives the window
     std::unique_ptr<frm_Morvantis> m_fenster;
 
     QLineEdit* spieler(int k) const {
@@ -62,7 +64,8 @@ private slots:
 
     void init() {
         m_ordner = std::make_unique<Arbeitsverzeichnis>();
-        m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
+        m_modell = std::make_unique<Spielmodell>(feste_ziehung({6, 1}));
+        m_fenster = std::make_unique<frm_Morvantis>(*m_modell);
         QVERIFY(nach_vorn(*m_fenster));
     }
 
@@ -150,7 +153,7 @@ private slots:
         QVERIFY2(uhr.elapsed() < hoechstens_ms,
                  qPrintable(QStringLiteral("Enter took %1 ms").arg(uhr.elapsed())));
 
-        const std::int64_t gezaehlt = m_fenster->spiel().partien_summieren();
+        const std::int64_t gezaehlt = m_modell->partienstand().gesamte_partien;
         QVERIFY(gezaehlt == 0 || gezaehlt == 1);
         if (gezaehlt == 1) {
             for (int k = 1; k <= 3; ++k) {
@@ -161,7 +164,7 @@ private slots:
                                               .arg(k)
                                               .arg(text.size())
                                               .arg(text.left(20))));
-                QCOMPARE(int(m_fenster->spiel().zahl_spieler()(k)), *zahl);
+                QCOMPARE(int(m_modell->spiel().zahl_spieler()(k)), *zahl);
             }
         }
         qInfo("%s; fields hold %lld, %lld and %lld characters",

@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
 #include <QApplication>
@@ -61,7 +62,8 @@ private slots:
     void zehntausend_partien() {
         Arbeitsverzeichnis ordner;
         // Against 3, 4, 3 the draws 6 1, 5 5 and 4 3 win, lose and draw in turn.
-        frm_Morvantis fenster(feste_ziehung({6, 1, 5, 5, 4, 3}));
+        Spielmodell modell(feste_ziehung({6, 1, 5, 5, 4, 3}));
+        frm_Morvantis fenster(modell);
         QVERIFY(nach_vorn(fenster));
 
         QTest::mouseClick(fenster.findChild<QPushButton*>(QStringLiteral("cmd_Statistik")),
@@ -120,12 +122,12 @@ private slots:
                  qPrintable(QStringLiteral("heap in use grew by %1 bytes").arg(zuwachs)));
 #endif
 
-        const Partienstand& stand = fenster.spiel().partienstand();
+        const Partienstand& stand = modell.partienstand();
         const std::int64_t drittel = (aufwaermen + partien) / 3;
         QCOMPARE(stand.gewonnene_partien, drittel);
         QCOMPARE(stand.verlorene_partien, drittel);
         QCOMPARE(stand.ausgleich_partien, drittel);
-        QCOMPARE(fenster.spiel().partien_summieren(), std::int64_t{aufwaermen + partien});
+        QCOMPARE(modell.partienstand().gesamte_partien, std::int64_t{aufwaermen + partien});
 
         const QByteArray erwartet = QByteArray::number(stand.gewonnene_partien) + "\r\n" +
                                     QByteArray::number(stand.verlorene_partien) + "\r\n" +

@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Spielmodell.h"
 #include "frm_Morvantis.h"
 #include "frm_Spielregeln.h"
 
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -27,7 +29,8 @@ private slots:
     void init() {
         m_ordner = std::make_unique<Arbeitsverzeichnis>();
         // The computer draws 6 and 1, so its numbers are 6, 1, 3 in every game.
-        m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
+        m_modell = std::make_unique<Spielmodell>(feste_ziehung({6, 1}));
+        m_fenster = std::make_unique<frm_Morvantis>(*m_modell);
         QVERIFY(nach_vorn(*m_fenster));
     }
 
@@ -42,7 +45,8 @@ private slots:
         QCOMPARE(m_fenster->minimumSize(), m_fenster->maximumSize());
         QCOMPARE(m_fenster->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
         QCOMPARE(QApplication::focusWidget(), spieler(1));
-        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
+        // Made right after the window's first picture.
+        QTRY_COMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
         for (int k = 1; k <= 3; ++k) {
             QVERIFY(spieler(k)->text().isEmpty());
             QVERIFY(computer(k)->text().isEmpty());
@@ -227,7 +231,7 @@ private slots:
             QCOMPARE(spieler(k)->text(), felder.at(k - 1));
         }
         QCOMPARE(QApplication::focusWidget()->objectName(), fokus);
-        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 0);
+        QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien, 0);
     }
 
     // The typical game: 3 and 4 typed, Enter pressed on the button the focus moved to.
@@ -241,14 +245,14 @@ private slots:
         QCOMPARE(computer(2)->text(), QStringLiteral("1"));
         QCOMPARE(computer(3)->text(), QStringLiteral("3"));
         QCOMPARE(QApplication::focusWidget(), knopf("cmd_Enter"));
-        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 1);
+        QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien, 1);
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
                  QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
         // Space presses the focused button too, and the same numbers play another game.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
-        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 3);
+        QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien, 3);
 
         // A new number in field 1 empties fields 2 and 3 but leaves the last game's result.
         QTest::mouseClick(spieler(1), Qt::LeftButton);
@@ -310,7 +314,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTest::mouseClick(computer(1), Qt::LeftButton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(m_fenster->spiel().partien_summieren(), 0);
+        QCOMPARE(m_modell->partienstand().gesamte_partien, 0);
         QVERIFY(computer(1)->text().isEmpty());
         QVERIFY(m_fenster->isVisible());
     }
@@ -327,7 +331,7 @@ private slots:
         felder_setzen(felder);
         QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), spieler(1));
-        QCOMPARE(m_fenster->spiel().partien_summieren(), 0);
+        QCOMPARE(m_modell->partienstand().gesamte_partien, 0);
         QVERIFY(computer(1)->text().isEmpty());
         QVERIFY(feld("txt_Spielausgang")->text().isEmpty());
     }
@@ -354,16 +358,16 @@ private slots:
         QTest::mouseClick(knopf("cmd_Enter"), Qt::LeftButton);
 
         if (gezaehlt) {
-            QCOMPARE(m_fenster->spiel().zahl_spieler(), (Zahlentripel{{3, 4, 9}}));
-            QCOMPARE(m_fenster->spiel().partien_summieren(), 1);
+            QCOMPARE(m_modell->spiel().zahl_spieler(), (Zahlentripel{{3, 4, 9}}));
+            QCOMPARE(m_modell->partienstand().gesamte_partien, 1);
             QCOMPARE(computer(1)->text(), QStringLiteral("6"));
             return;
         }
-        QCOMPARE(m_fenster->spiel().partien_summieren(), 0);
+        QCOMPARE(m_modell->partienstand().gesamte_partien, 0);
         QCOMPARE(QApplication::focusWidget(), spieler(3));
         QCOMPARE(spieler(3)->selectedText(), text);
         QVERIFY(computer(1)->text().isEmpty());
-        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
+        QTRY_COMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
     }
 
     void neue_partie() {
@@ -383,8 +387,8 @@ private slots:
         QVERIFY(label("lbl_Gewinn_Computer")->text().isEmpty());
         QVERIFY(feld("txt_Spielausgang")->text().isEmpty());
         QCOMPARE(QApplication::focusWidget(), spieler(1));
-        QCOMPARE(m_fenster->spiel().zahl_spieler(), Zahlentripel{});
-        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 1);
+        QCOMPARE(m_modell->spiel().zahl_spieler(), Zahlentripel{});
+        QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien, 1);
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
                  QByteArrayLiteral("1\r\n0\r\n0\r\n"));
     }
@@ -410,7 +414,7 @@ private slots:
                  QStringLiteral("613"));
         QCOMPARE(label("lbl_Gewinn_Spieler")->text(), QStringLiteral("Spieler hat 4 Punkte"));
         QCOMPARE(label("lbl_Gewinn_Computer")->text(), QStringLiteral("Computer hat 3 Punkte"));
-        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien, 1);
+        QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien, 1);
     }
 
     void lesbar_auf_dunklem_desktop_data() {
@@ -461,7 +465,7 @@ private slots:
     // closes it, F1 brings it back, and so does it after its close box.
     void spielregeln_mit_f1() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QWidget* regeln = spielregelfenster();
+        QPointer<QWidget> regeln = spielregelfenster();
         QVERIFY(regeln);
         QVERIFY(QTest::qWaitForWindowActive(regeln));
         QCOMPARE(regeln->windowTitle(), QStringLiteral("Spielregeln"));
@@ -479,17 +483,19 @@ private slots:
         QVERIFY(text->heightForWidth(text->width()) <= text->height());
         QVERIFY(regeln->geometry().contains(text->geometry().translated(regeln->pos())));
 
+        // Escape and the close box close the window, and Qt deletes it; F1 makes a new one.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QVERIFY(!regeln->isVisible());
+        QTRY_VERIFY(regeln.isNull());
         QVERIFY(nach_vorn(*m_fenster));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
         QCOMPARE(QApplication::focusWidget(), spieler(2));
 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QCOMPARE(spielregelfenster(), regeln);
+        regeln = spielregelfenster();
+        QVERIFY(regeln);
         QVERIFY(QTest::qWaitForWindowActive(regeln));
         QVERIFY(regeln->close());
-        QVERIFY(!regeln->isVisible());
+        QTRY_VERIFY(regeln.isNull());
         QVERIFY(nach_vorn(*m_fenster));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QVERIFY(QTest::qWaitForWindowActive(spielregelfenster()));
@@ -525,7 +531,8 @@ private:
     // given colours.
     static double lesbarkeit_nach_einer_partie(const QString& name, const QPalette& desktop) {
         const Desktopfarben farben(desktop);
-        frm_Morvantis fenster(feste_ziehung({6, 1}));
+        Spielmodell modell(feste_ziehung({6, 1}));
+        frm_Morvantis fenster(modell);
         if (!nach_vorn(fenster)) {
             return 0.0;
         }
@@ -566,6 +573,7 @@ private:
     }
 
     std::unique_ptr<Arbeitsverzeichnis> m_ordner;
+    std::unique_ptr<Spielmodell> m_modell; // outlives the window
     std::unique_ptr<frm_Morvantis> m_fenster;
 };
 

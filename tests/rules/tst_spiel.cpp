@@ -188,9 +188,9 @@ private slots:
         spiel.partie_werten(tripel(0, 0, 10));
         QCOMPARE(spiel.partienstand().gewonnene_partien, 2);
         QCOMPARE(spiel.partienstand().ausgleich_partien, 1);
-        QCOMPARE(spiel.partienstand().gesamte_partien, 0); // only summed on request
-        QCOMPARE(spiel.partien_summieren(), 3);
+        // The total is the sum of the three counters whenever it is looked at.
         QCOMPARE(spiel.partienstand().gesamte_partien, 3);
+        QCOMPARE(spiel.partien_summieren(), 3);
 
         spiel.zahlen_loeschen();
         QCOMPARE(spiel.zahl_spieler(), tripel(0, 0, 0));
@@ -201,7 +201,7 @@ private slots:
         spiel.partien_loeschen();
         QCOMPARE(spiel.partienstand().gewonnene_partien, 0);
         QCOMPARE(spiel.partienstand().ausgleich_partien, 0);
-        QCOMPARE(spiel.partienstand().gesamte_partien, 3); // until summed again
+        QCOMPARE(spiel.partienstand().gesamte_partien, 0);
         QCOMPARE(spiel.partien_summieren(), 0);
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
     }

@@ -3,6 +3,7 @@
 
 #include "../Testhilfen.h"
 
+#include "Spielmodell.h"
 #include "frm_Statistik.h"
 
 #include <QFrame>
@@ -66,10 +67,10 @@ class tst_Ergebnisdiagramm : public QObject {
     void zeichnen(const QByteArray& zaehlerdatei, qreal dpr) {
         Arbeitsverzeichnis ordner;
         datei_schreiben(QStringLiteral("Morvantis_.dat"), zaehlerdatei);
-        Spiel spiel(feste_ziehung({6, 1}));
-        spiel.spiel_starten();
+        Spielmodell modell(feste_ziehung({6, 1}));
+        modell.spiel_starten();
         QWidget spielfenster;
-        frm_Statistik statistik(spiel, spielfenster);
+        frm_Statistik statistik(modell, spielfenster);
         auto* bild = statistik.findChild<QFrame*>(QStringLiteral("Bild"));
         QVERIFY(bild);
         QCOMPARE(bild->frameWidth(), 2);

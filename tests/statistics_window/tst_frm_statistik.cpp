@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
 #include <QAccessible>
@@ -25,6 +26,7 @@ class tst_frm_Statistik : public QObject {
     Q_OBJECT
 
     std::unique_ptr<Arbeitsverzeichnis> m_ordner;
+    std::unique_ptr<Spielmodell> m_modell; // outlives the window
     std::unique_ptr<frm_Morvantis> m_fenster;
 
     // The offset of a new statistics window from the game window: 2000 and 3000 twips.
@@ -32,7 +34,8 @@ class tst_frm_Statistik : public QObject {
 
     void spielfenster_anlegen() {
         // The computer draws 6 and 1, so its numbers are 6, 1, 3 in every game.
-        m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
+        m_modell = std::make_unique<Spielmodell>(feste_ziehung({6, 1}));
+        m_fenster = std::make_unique<frm_Morvantis>(*m_modell);
         m_fenster->move(40, 30);
         QVERIFY(nach_vorn(*m_fenster));
     }
@@ -393,7 +396,7 @@ private slots:
             QCOMPARE(anzahl(i), QStringLiteral(" 0"));
         }
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
-        QVERIFY(diagramm_leer());
+        QTRY_VERIFY(diagramm_leer());
         QVERIFY(fenster->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         QCOMPARE(QApplication::activeWindow(), fenster);
@@ -428,7 +431,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste));
         QTest::qWait(20);
         QCOMPARE(fenster->isHidden(), versteckt);
-        QCOMPARE(m_fenster->spiel().partienstand().gewonnene_partien == 0, geloescht);
+        QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien == 0, geloescht);
         QCOMPARE(statistikfenster(), fenster);
     }
 
@@ -480,7 +483,7 @@ private slots:
         const QString name = QStringLiteral("Morvantis_.dat");
         m_fenster.reset();
         if (im_weg == QLatin1String("Ordner")) {
-            QVERIFY(QFile::remove(name));
+            QFile::remove(name);
             QVERIFY(QDir().mkdir(name));
         } else if (im_weg == QLatin1String("unlesbar")) {
             datei_schreiben(name, "5\r\nzwei\r\n1\r\n");
