@@ -461,6 +461,40 @@ private slots:
         QCOMPARE(anzahl(2), QStringLiteral(" 3"));
     }
 
+    // Whatever changed the file while no window showed it, a window shows the file's counts
+    // from its first frame: made anew, or shown again after OK.
+    void erstes_bild_zeigt_die_datei_data() {
+        QTest::addColumn<bool>("neu_angelegt");
+        QTest::newRow("nach dem Schließfeld") << true;
+        QTest::newRow("nach OK") << false;
+    }
+    void erstes_bild_zeigt_die_datei() {
+        QFETCH(bool, neu_angelegt);
+        QPointer<QWidget> fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        if (neu_angelegt) {
+            fenster->close();
+            QTRY_VERIFY(!fenster);
+        } else {
+            QTest::mouseClick(in_statistik<QPushButton>("cmd_OK"), Qt::LeftButton);
+            QVERIFY(fenster->isHidden());
+        }
+        Spiel andere_kopie(feste_ziehung({0, 0}));
+        andere_kopie.spiel_starten();
+        andere_kopie.partie_werten(gewinnzahlen());
+        QTest::mouseClick(m_fenster->findChild<QPushButton*>(QStringLiteral("cmd_Statistik")),
+                          Qt::LeftButton);
+        QCOMPARE(anzahl(0), QStringLiteral(" 1"));
+
+        QVERIFY(nach_vorn(*m_fenster));
+        QTest::mouseClick(in_statistik<QPushButton>("cmd_OK"), Qt::LeftButton);
+        datei_schreiben(QStringLiteral("Morvantis_.dat"), "9\r\n8\r\n7\r\n");
+        QTest::mouseClick(m_fenster->findChild<QPushButton*>(QStringLiteral("cmd_Statistik")),
+                          Qt::LeftButton);
+        QCOMPARE(anzahl(0), QStringLiteral(" 9"));
+        QCOMPARE(anzahl(2), QStringLiteral(" 7"));
+    }
+
     void hinweis_data() {
         QTest::addColumn<QString>("im_weg"); // what has the counters file's name
         QTest::addColumn<QString>("hinweis");
