@@ -260,8 +260,10 @@ try:
            any(e.startswith("Fokus: label 'Wählen Sie drei ganze Zahlen") for e in
                gehoert_seit(anfang)), gehoert_seit(anfang))
     tasten("Escape")
-    pruefe("Escape closes it", warten_bis(
-        lambda: not fenster("Spielregeln").get_state_set().contains(Atspi.StateType.SHOWING)))
+    # Closed, the window is deleted: it is gone from the tree or, for a moment, no longer shown.
+    def geschlossen(regeln):
+        return regeln is None or not regeln.get_state_set().contains(Atspi.StateType.SHOWING)
+    pruefe("Escape closes it", warten_bis(lambda: geschlossen(fenster("Spielregeln"))))
 
     with open(protokoll, "w", encoding="utf-8") as datei:
         datei.write("\n".join(gehoert) + "\n")
