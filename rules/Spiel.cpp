@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <limits>
 #include <random>
 #include <utility>
@@ -25,18 +24,7 @@ Spiel::Zufallsquelle uhrgesteuerte_quelle() {
 }
 
 void erhoehen(std::int64_t& zaehler) {
-    if (zaehler < std::numeric_limits<std::int64_t>::max()) {
-        ++zaehler;
-    }
-}
-
-Zaehlerdatei::Zaehler plus(Zaehlerdatei::Zaehler a, const Zaehlerdatei::Zaehler& b) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        a[i] = a[i] > std::numeric_limits<std::int64_t>::max() - b[i]
-                   ? std::numeric_limits<std::int64_t>::max()
-                   : a[i] + b[i];
-    }
-    return a;
+    zaehler = Zaehlertext::summe(zaehler, 1);
 }
 
 } // namespace
@@ -135,9 +123,7 @@ std::int64_t Spiel::partien_summieren() {
     const auto& p = m_partienstand;
     std::int64_t summe = 0;
     for (const auto zaehler : {p.gewonnene_partien, p.verlorene_partien, p.ausgleich_partien}) {
-        summe = zaehler > std::numeric_limits<std::int64_t>::max() - summe
-                    ? std::numeric_limits<std::int64_t>::max()
-                    : summe + zaehler;
+        summe = Zaehlertext::summe(summe, zaehler);
     }
     m_partienstand.gesamte_partien = summe;
     return summe;
@@ -169,12 +155,6 @@ void Spiel::speichern() {
         return;
     }
     m_speicherhindernis = m_zaehlerdatei.hindernis();
-    if (!m_speicherfehler_gemeldet) {
-        m_speicherfehler_gemeldet = true;
-        std::fprintf(stderr, "Morvantis: Partien werden nicht gespeichert, %s: %s.\n",
-                     m_zaehlerdatei.pfad().string().c_str(),
-                     Zaehlerdatei::grund(m_speicherhindernis));
-    }
 }
 
 bool Spiel::zaehler_nachlesen() {
@@ -184,7 +164,7 @@ bool Spiel::zaehler_nachlesen() {
         if (!gelesen) {
             return false;
         }
-        neu = plus(*gelesen, m_ungespeichert);
+        neu = Zaehlertext::summe(*gelesen, m_ungespeichert);
     }
     if (neu == zaehler()) {
         return false;

@@ -85,5 +85,4 @@ private:
     Zaehlerdatei::Zaehler m_ungespeichert{};
     bool m_loeschen_ungespeichert = false;
     Zaehlerdatei::Hindernis m_speicherhindernis = Zaehlerdatei::Hindernis::keins;
-    bool m_speicherfehler_gemeldet = false;
 };
