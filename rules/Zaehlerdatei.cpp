@@ -25,6 +25,7 @@
 #include <sys/xattr.h>
 #endif
 #else
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
