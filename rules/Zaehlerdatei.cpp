@@ -48,9 +48,6 @@ namespace {
 // How long a change waits for another copy's lock before it gives up for now.
 constexpr auto laengste_wartezeit = std::chrono::milliseconds(100);
 
-// How many links of the player's own a name is followed through.
-constexpr int hoechste_verweise = 8;
-
 void melden(const Beobachter& beobachter, Schritt schritt) {
     if (beobachter) {
         beobachter(schritt);
@@ -95,6 +92,9 @@ bool fortschreibbar(const Gelesen& gelesen) {
 }
 
 #ifdef Q_OS_UNIX
+
+// How many links of the player's own a name is followed through.
+constexpr int hoechste_verweise = 8;
 
 // An open file descriptor, closed when it goes.
 class Fd {
@@ -562,6 +562,7 @@ NeueDatei neue_datei(const Befund& befund, mode_t rechte, bool ohne_namen) {
     return neu;
 }
 
+#ifdef O_TMPFILE
 // Gives the nameless new file a random name beside the old one. False when the system does
 // not let it have one.
 bool benennen(const Befund& befund, NeueDatei& neu) {
@@ -585,6 +586,7 @@ bool benennen(const Befund& befund, NeueDatei& neu) {
     }
     return false;
 }
+#endif
 
 enum class Ersetzung { erledigt, mit_namen_wiederholen };
 
@@ -618,12 +620,14 @@ Ersetzung ersetzen_versuchen(const Befund& befund, const std::string& text,
         return aufgeben(Hindernis::schreibfehler);
     }
     melden(beobachter, Schritt::geschrieben);
+#ifdef O_TMPFILE
     if (neu.name.empty() && !benennen(befund, neu)) {
         if (errno == EEXIST) {
             return aufgeben(Hindernis::schreibfehler);
         }
         return Ersetzung::mit_namen_wiederholen;
     }
+#endif
     if (::renameat(befund.ordner.get(), neu.name.c_str(), befund.ordner.get(),
                    befund.name.c_str()) != 0) {
         return aufgeben(anlegefehler(errno));
@@ -657,8 +661,13 @@ Kennung kennung_von(const Befund& befund) {
     kennung.geraet = static_cast<std::uint64_t>(befund.st.st_dev);
     kennung.knoten = static_cast<std::uint64_t>(befund.st.st_ino);
     kennung.groesse = static_cast<std::int64_t>(befund.st.st_size);
-    kennung.geaendert_ns = static_cast<std::int64_t>(befund.st.st_mtim.tv_sec) * 1'000'000'000 +
-                           static_cast<std::int64_t>(befund.st.st_mtim.tv_nsec);
+#ifdef Q_OS_DARWIN
+    const timespec& geaendert = befund.st.st_mtimespec;
+#else
+    const timespec& geaendert = befund.st.st_mtim;
+#endif
+    kennung.geaendert_ns = static_cast<std::int64_t>(geaendert.tv_sec) * 1'000'000'000 +
+                           static_cast<std::int64_t>(geaendert.tv_nsec);
     return kennung;
 }
 
