@@ -21,6 +21,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
@@ -39,6 +40,8 @@ const QString dateiname = QStringLiteral("Morvantis_.dat");
 constexpr uid_t niemand = 65534;
 // A user without an account, as another stranger beside "nobody".
 constexpr uid_t wegwerfnutzer = 54321;
+// A group without an entry, for a folder that a group shares.
+constexpr gid_t wegwerfgruppe = 54322;
 
 using Hindernis = Zaehlerdatei::Hindernis;
 
@@ -114,12 +117,14 @@ QStringList dateien() {
     return eintraege;
 }
 
-// Runs `tun` in a child process as the given user (its group the same number); what it returns
-// is the child's exit status. The child ends by itself after a minute at the latest.
-pid_t als_nutzer_starten(uid_t nutzer, const std::function<int()>& tun) {
+// Runs `tun` in a child process as the given user (its group the same number, and member of
+// `gruppe` too if given); what it returns is the child's exit status. The child ends by itself
+// after a minute at the latest.
+pid_t als_nutzer_starten(uid_t nutzer, const std::function<int()>& tun, gid_t gruppe = 0) {
     const pid_t kind = ::fork();
     if (kind == 0) {
-        if (nutzer != ::geteuid() && (::setgid(nutzer) != 0 || ::setuid(nutzer) != 0)) {
+        if (nutzer != ::geteuid() && (::setgroups(gruppe != 0 ? 1 : 0, &gruppe) != 0 ||
+                                      ::setgid(nutzer) != 0 || ::setuid(nutzer) != 0)) {
             ::_exit(126);
         }
         ::alarm(60);
@@ -732,18 +737,23 @@ private slots:
     void namenstausch_beim_lesen_data() {
         QTest::addColumn<uint>("spieler");
         QTest::addColumn<uint>("angreifer");
-        QTest::newRow("Spieler root, Angreifer nobody") << 0u << uint(niemand);
+        QTest::addColumn<uint>("gruppe"); // a group folder of both; 0: a folder for all
+        QTest::newRow("Spieler root, Angreifer nobody") << 0u << uint(niemand) << 0u;
         QTest::newRow("Spieler nobody, Angreifer ein anderer")
-            << uint(niemand) << uint(wegwerfnutzer);
+            << uint(niemand) << uint(wegwerfnutzer) << 0u;
+        QTest::newRow("Gruppenordner, Spieler nobody, Angreifer ein anderer")
+            << uint(niemand) << uint(wegwerfnutzer) << uint(wegwerfgruppe);
     }
 
-    // In a folder that others may write (not sticky), another user exchanges the file's name
-    // with a link to the player's private file elsewhere each time the game opens the file, and
-    // swaps it back a moment later, while the player saves game after game and clears now and
-    // then: the private file keeps its content and its access rights.
+    // In a folder that others may write (not sticky, or shared by a group), another user
+    // exchanges the file's name with a link to the player's private file elsewhere each time
+    // the game opens the file, and swaps it back a moment later, while the player saves game
+    // after game and clears now and then: the private file keeps its content and its access
+    // rights.
     void namenstausch_beim_lesen() {
         QFETCH(uint, spieler);
         QFETCH(uint, angreifer);
+        QFETCH(uint, gruppe);
         if (::geteuid() != 0) {
             QSKIP("needs root to act as other users");
         }
@@ -757,7 +767,12 @@ private slots:
         }
         QCOMPARE(::chmod("opfer/privat.dat", 0600), 0);
         QCOMPARE(::chmod("opfer", 0711), 0);
-        QCOMPARE(::chmod("geteilt", 0777), 0);
+        if (gruppe != 0) {
+            QCOMPARE(::chown("geteilt", 0, gruppe), 0);
+            QCOMPARE(::chmod("geteilt", 0770), 0);
+        } else {
+            QCOMPARE(::chmod("geteilt", 0777), 0);
+        }
         const QString opfer = QStringLiteral("opfer/privat.dat");
         const QByteArray inhalt_vorher = dateiinhalt(opfer);
         const QString modus_vorher = modus(opfer);
@@ -769,31 +784,37 @@ private slots:
         int bericht[2];
         QCOMPARE(::pipe(stopp), 0);
         QCOMPARE(::pipe(bericht), 0);
-        const pid_t angreifer_pid = als_nutzer_starten(angreifer, [&] {
-            ::close(stopp[1]);
-            const Angriff angriff = namen_tauschen(ordner, ziel, stopp[0]);
-            return ::write(bericht[1], &angriff, sizeof angriff) == sizeof angriff ? 0 : 1;
-        });
+        const pid_t angreifer_pid = als_nutzer_starten(
+            angreifer,
+            [&] {
+                ::close(stopp[1]);
+                const Angriff angriff = namen_tauschen(ordner, ziel, stopp[0]);
+                return ::write(bericht[1], &angriff, sizeof angriff) == sizeof angriff ? 0 : 1;
+            },
+            gruppe);
         ::close(stopp[0]);
         ::close(bericht[1]);
         // Saves until three hundred went through, for a few seconds at most; every twentieth
         // is a clearing. Saves that meet the attacker's link are refused, and tried again.
-        const pid_t spieler_pid = als_nutzer_starten(spieler, [&] {
-            ::close(stopp[1]);
-            if (::chdir(ordner.constData()) != 0) {
-                return 2;
-            }
-            Zaehlerdatei datei;
-            QElapsedTimer uhr;
-            uhr.start();
-            int gespeichert = 0;
-            for (int i = 1; gespeichert < 300 && uhr.elapsed() < 4000; ++i) {
-                const bool ok = i % 20 == 0 ? datei.zaehler_schreiben({})
-                                            : datei.partien_hinzufuegen({1, 0, 0}).has_value();
-                gespeichert += ok ? 1 : 0;
-            }
-            return gespeichert >= 100 ? 0 : 3;
-        });
+        const pid_t spieler_pid = als_nutzer_starten(
+            spieler,
+            [&] {
+                ::close(stopp[1]);
+                if (::chdir(ordner.constData()) != 0) {
+                    return 2;
+                }
+                Zaehlerdatei datei;
+                QElapsedTimer uhr;
+                uhr.start();
+                int gespeichert = 0;
+                for (int i = 1; gespeichert < 300 && uhr.elapsed() < 4000; ++i) {
+                    const bool ok = i % 20 == 0 ? datei.zaehler_schreiben({})
+                                                : datei.partien_hinzufuegen({1, 0, 0}).has_value();
+                    gespeichert += ok ? 1 : 0;
+                }
+                return gespeichert >= 100 ? 0 : 3;
+            },
+            gruppe);
         const int gespielt = beenden_abwarten(spieler_pid);
         ::close(stopp[1]);
         Angriff angriff;
