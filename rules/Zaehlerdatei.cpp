@@ -878,7 +878,8 @@ Zaehlerdatei::Zaehlerdatei(fs::path pfad, Beobachter beobachter)
 Zaehler Zaehlerdatei::zaehler_laden_oder_anlegen() {
     {
         const Befund befund = untersuchen(m_pfad);
-        if (befund.art != Art::fehlt) {
+        // A missing folder goes on to the creation too, which then says why it failed.
+        if (befund.art != Art::fehlt && befund.art != Art::kein_ordner) {
             // A folder, a pipe, a foreign link or an unreadable file: never opened for writing.
             return befund.art == Art::datei ? befund.gelesen.inhalt.zaehler : Zaehler{};
         }

@@ -1041,6 +1041,17 @@ private slots:
         QCOMPARE(dateien(), QStringList{dateiname});
     }
 
+    // A folder that is not there: nothing is made, the game is told why.
+    void ordner_fehlt() {
+        Zaehlerdatei datei(std::filesystem::path("fehlt") / Zaehlerdatei::standard_name);
+        QCOMPARE(datei.zaehler_laden_oder_anlegen(), (Zaehler{0, 0, 0}));
+        QCOMPARE(datei.hindernis(), Hindernis::ordner_gesperrt);
+        QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::nullopt);
+        QCOMPARE(datei.hindernis(), Hindernis::ordner_gesperrt);
+        QCOMPARE(datei.kennung().vorhanden, false);
+        QCOMPARE(dateien(), QStringList());
+    }
+
     // The cheap look at the file tells a change of content from none, through the player's own
     // link too.
     void kennung() {
