@@ -14,6 +14,7 @@
 #ifdef Q_OS_UNIX
 #include <array>
 #include <cerrno>
+#include <deque>
 #include <random>
 #include <vector>
 
@@ -291,6 +292,87 @@ std::optional<std::string> eigenes_verweisziel(Befund& befund) {
     return std::string(puffer.data(), static_cast<std::size_t>(laenge));
 }
 
+// Opens the folder a link's target lies in, `pfad` read from the folder `bei` as the kernel
+// would, but one name at a time: a link on the way is followed only if it belongs to the player
+// or to root (the system's own, such as /var/run), so that no other user's link in a folder the
+// player's link passes through can lead elsewhere. On failure sets `art` and returns nothing.
+Fd zielordner_oeffnen(int bei, const fs::path& pfad, bool& nur_pfad, int& verweise, Art& art) {
+    std::deque<std::string> namen;
+    const auto anfuegen_vorne = [&namen](const fs::path& teilpfad) {
+        std::vector<std::string> teile;
+        for (const auto& teil : teilpfad.relative_path()) {
+            if (!teil.empty() && teil != ".") {
+                teile.push_back(teil.native());
+            }
+        }
+        namen.insert(namen.begin(), teile.begin(), teile.end());
+    };
+    Fd aktuell = ordner_oeffnen(pfad.is_absolute() ? AT_FDCWD : bei, pfad.is_absolute() ? "/" : ".",
+                                nur_pfad);
+    anfuegen_vorne(pfad);
+    while (aktuell.gueltig() && !namen.empty()) {
+        const std::string name = std::move(namen.front());
+        namen.pop_front();
+        Fd naechster(
+            ::openat(aktuell.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        bool naechster_nur_pfad = false;
+#ifdef O_PATH
+        if (!naechster.gueltig() && errno == EACCES) {
+            naechster = Fd(::openat(aktuell.get(), name.c_str(),
+                                    O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            naechster_nur_pfad = naechster.gueltig();
+        }
+#endif
+        if (naechster.gueltig()) {
+            aktuell = std::move(naechster);
+            nur_pfad = naechster_nur_pfad;
+            continue;
+        }
+        if (errno != ELOOP && errno != ENOTDIR && errno != EMLINK) {
+            art = errno == ENOENT ? Art::keine_datei : Art::unzugaenglich;
+            return Fd();
+        }
+        // A link, or something that is no folder.
+        std::array<char, 4096> puffer{};
+        ssize_t laenge = -1;
+        struct stat st {};
+#ifdef O_PATH
+        const Fd verweis(::openat(aktuell.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        const bool gesehen = verweis.gueltig() && ::fstat(verweis.get(), &st) == 0;
+        const bool vertraut =
+            gesehen && S_ISLNK(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == 0);
+        if (vertraut) {
+            laenge = ::readlinkat(verweis.get(), "", puffer.data(), puffer.size());
+        }
+#else
+        const bool gesehen = ::fstatat(aktuell.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        const bool vertraut =
+            gesehen && S_ISLNK(st.st_mode) && (st.st_uid == ::geteuid() || st.st_uid == 0);
+        if (vertraut) {
+            laenge = ::readlinkat(aktuell.get(), name.c_str(), puffer.data(), puffer.size());
+        }
+#endif
+        if (gesehen && S_ISLNK(st.st_mode) && !vertraut) {
+            art = Art::fremd;
+            return Fd();
+        }
+        if (!vertraut || laenge <= 0 || static_cast<std::size_t>(laenge) >= puffer.size() ||
+            ++verweise > hoechste_verweise) {
+            art = Art::keine_datei;
+            return Fd();
+        }
+        const fs::path ziel(std::string(puffer.data(), static_cast<std::size_t>(laenge)));
+        if (ziel.is_absolute()) {
+            aktuell = ordner_oeffnen(AT_FDCWD, "/", nur_pfad);
+        }
+        anfuegen_vorne(ziel);
+    }
+    if (!aktuell.gueltig()) {
+        art = Art::unzugaenglich;
+    }
+    return aktuell;
+}
+
 // Looks at what has the file's name and reads it (if `lesen`) when it is a regular file. Links
 // are followed only while they belong to the user running the game, as the kernel's
 // protected_symlinks does in sticky folders; each link's target is then looked for in its own
@@ -305,6 +387,10 @@ Befund untersuchen(const fs::path& pfad, bool lesen = true) {
         return befund;
     }
     for (int verweise = 0;; ++verweise) {
+        if (verweise > hoechste_verweise) {
+            befund.art = Art::keine_datei;
+            return befund;
+        }
         if (befund.name.empty() || befund.name == "." || befund.name == "..") {
             befund.art = Art::keine_datei;
             return befund;
@@ -327,11 +413,9 @@ Befund untersuchen(const fs::path& pfad, bool lesen = true) {
         if (zielpfad.has_parent_path()) {
             // Relative to the folder the link lies in, as the kernel reads it.
             bool nur_pfad = false;
-            Fd zielordner =
-                ordner_oeffnen(befund.ordner.get(), zielpfad.parent_path().c_str(), nur_pfad);
+            Fd zielordner = zielordner_oeffnen(befund.ordner.get(), zielpfad.parent_path(),
+                                               nur_pfad, verweise, befund.art);
             if (!zielordner.gueltig()) {
-                befund.art =
-                    errno == ENOENT || errno == ENOTDIR ? Art::keine_datei : Art::unzugaenglich;
                 return befund;
             }
             befund.ordner = std::move(zielordner);

@@ -579,6 +579,49 @@ private slots:
         QCOMPARE(::chmod(".", 0700), 0);
     }
 
+    void verweis_auf_dem_weg_data() {
+        QTest::addColumn<int>("besitzer"); // of the link "weg" on the way; -1: no such link
+        QTest::addColumn<int>("hindernis");
+        QTest::addColumn<QByteArray>("danach"); // what the player's file holds after a game
+        const QByteArray vorher = QByteArrayLiteral("4\r\n0\r\n0\r\n");
+        const QByteArray gespeichert = QByteArrayLiteral("5\r\n0\r\n0\r\n");
+        QTest::newRow("eigener") << int(niemand) << int(Hindernis::keins) << gespeichert;
+        QTest::newRow("von root") << 0 << int(Hindernis::keins) << gespeichert;
+        QTest::newRow("eines anderen") << int(wegwerfnutzer) << int(Hindernis::fremd) << vorher;
+        QTest::newRow("fehlt") << -1 << int(Hindernis::keine_datei) << vorher;
+    }
+
+    // The player's own link leads through a folder link ("weg" -> "daten"): followed where it
+    // is the player's or root's, never where another user put it.
+    void verweis_auf_dem_weg() {
+        QFETCH(int, besitzer);
+        QFETCH(int, hindernis);
+        QFETCH(QByteArray, danach);
+        if (::geteuid() != 0) {
+            QSKIP("needs root to act as other users");
+        }
+        QCOMPARE(::chmod(".", 0711), 0);
+        QVERIFY(QDir().mkdir(QStringLiteral("daten")));
+        datei_schreiben(QStringLiteral("daten/echt.dat"), "4\r\n0\r\n0\r\n");
+        QVERIFY(QFile::link(QStringLiteral("weg/echt.dat"), dateiname));
+        for (const char* name : {"daten", "daten/echt.dat", "Morvantis_.dat"}) {
+            QVERIFY(besitzer_setzen(QString::fromLatin1(name), niemand));
+        }
+        if (besitzer >= 0) {
+            QVERIFY(QFile::link(QStringLiteral("daten"), QStringLiteral("weg")));
+            QVERIFY(besitzer_setzen(QStringLiteral("weg"), uid_t(besitzer)));
+        }
+        const pid_t spieler = als_nutzer_starten(niemand, [] {
+            Spiel spiel(feste_ziehung({0, 0}));
+            spiel.spiel_starten();
+            spiel.partie_werten(gewinnzahlen());
+            return int(spiel.speicherhindernis());
+        });
+        QCOMPARE(beenden_abwarten(spieler), hindernis);
+        QCOMPARE(dateiinhalt(QStringLiteral("daten/echt.dat")), danach);
+        QCOMPARE(::chmod(".", 0700), 0);
+    }
+
     // A link that is the player's own at start and is then re-pointed by another user to the
     // player's private file: no later game or clearing writes through it.
     void verweis_nach_dem_start_umgebogen() {
