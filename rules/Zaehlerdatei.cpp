@@ -148,9 +148,14 @@ struct Befund {
 Fd ordner_oeffnen(int bei, const char* pfad, bool& nur_pfad) {
     nur_pfad = false;
     Fd fd(::openat(bei, pfad, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-#ifdef O_PATH
+#if defined(O_PATH)
     if (!fd.gueltig() && errno == EACCES) {
         fd = Fd(::openat(bei, pfad, O_PATH | O_DIRECTORY | O_CLOEXEC));
+        nur_pfad = fd.gueltig();
+    }
+#elif defined(O_SEARCH)
+    if (!fd.gueltig() && errno == EACCES) {
+        fd = Fd(::openat(bei, pfad, O_SEARCH | O_DIRECTORY | O_CLOEXEC));
         nur_pfad = fd.gueltig();
     }
 #endif
