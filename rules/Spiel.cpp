@@ -24,23 +24,12 @@ Spiel::Zufallsquelle uhrgesteuerte_quelle() {
 }
 
 void erhoehen(std::int64_t& zaehler) {
-    if (zaehler < std::numeric_limits<std::int64_t>::max()) {
-        ++zaehler;
-    }
-}
-
-Zaehlerdatei::Zaehler plus(Zaehlerdatei::Zaehler a, const Zaehlerdatei::Zaehler& b) {
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        a[i] = a[i] > std::numeric_limits<std::int64_t>::max() - b[i]
-                   ? std::numeric_limits<std::int64_t>::max()
-                   : a[i] + b[i];
-    }
-    return a;
+    zaehler = Zaehlertext::summe(zaehler, 1);
 }
 
 // The sum of three counters, which saturates instead of overflowing.
 std::int64_t gesamt(const Zaehlerdatei::Zaehler& zaehler) {
-    return plus(plus({zaehler[0], 0, 0}, {zaehler[1], 0, 0}), {zaehler[2], 0, 0})[0];
+    return Zaehlertext::summe(Zaehlertext::summe(zaehler[0], zaehler[1]), zaehler[2]);
 }
 
 } // namespace
@@ -195,7 +184,7 @@ bool Spiel::zaehler_nachlesen() {
         if (!gelesen) {
             return false;
         }
-        neu = plus(*gelesen, m_ungespeichert);
+        neu = Zaehlertext::summe(*gelesen, m_ungespeichert);
     }
     if (neu == zaehler()) {
         return false;

@@ -12,20 +12,29 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
 namespace {
 
-std::string halteschritt;
-int partien_bis_zum_halt = 0;
+using Schritt = Zaehlerdatei::Schritt;
 
-void beim_schreiben(const char* schritt) {
-    if (schritt == halteschritt && --partien_bis_zum_halt == 0) {
-        std::raise(SIGSTOP);
+std::optional<Schritt> schritt_namens(const std::string& name) {
+    const std::pair<const char*, Schritt> schritte[] = {{"gesperrt", Schritt::gesperrt},
+                                                        {"geoeffnet", Schritt::geoeffnet},
+                                                        {"geschrieben", Schritt::geschrieben},
+                                                        {"umbenannt", Schritt::umbenannt},
+                                                        {"fertig", Schritt::fertig}};
+    for (const auto& [schritt_name, schritt] : schritte) {
+        if (name == schritt_name) {
+            return schritt;
+        }
     }
+    return std::nullopt;
 }
 
 } // namespace
@@ -41,14 +50,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: %s\n", argv[1], fehler.message().c_str());
         return 2;
     }
+    Zaehlerdatei::Beobachter beobachter;
     if (argc == 3) {
-        halteschritt = argv[2];
-        partien_bis_zum_halt = 1 + static_cast<int>(::getpid() % 4);
-        Zaehlerdatei::testhaken = beim_schreiben;
+        const auto halteschritt = schritt_namens(argv[2]);
+        if (!halteschritt) {
+            std::fprintf(stderr, "%s: no such step\n", argv[2]);
+            return 2;
+        }
+        beobachter = [halteschritt, partien_bis_zum_halt = 1 + static_cast<int>(::getpid() % 4)](
+                         Schritt schritt) mutable {
+            if (schritt == *halteschritt && --partien_bis_zum_halt == 0) {
+                std::raise(SIGSTOP);
+            }
+        };
     }
 
     // The computer always draws 0, 0 and so 0, 0, 10; 3, 3, 4 beats that 6 points to 3.
-    Spiel spiel([] { return 0.05; });
+    Spiel spiel([] { return 0.05; }, Zaehlerdatei(Zaehlerdatei::standard_name, beobachter));
     spiel.spiel_starten();
     const Zahlentripel spieler{{3, 3, 4}};
     for (;;) {

@@ -5,7 +5,7 @@
 # Watches the endless game (dauerspiel) write its counters file under strace and checks the order
 # of the calls for every game it saves: the counts are written to a file descriptor, that
 # descriptor is synced to the disk (fsync or fdatasync), only then is a file renamed to
-# Morvantis_.dat, and after the rename the folder is opened and synced.
+# Morvantis_.dat, and after the rename the folder it lies in is synced through its descriptor.
 #
 # usage: schreibreihenfolge.sh DAUERSPIEL
 set -euo pipefail
@@ -34,7 +34,8 @@ awk '
         if (fd_daten == "" || !gesynct) { print "rename before the data was synced: " $0; fehler = 1 }
         umbenannte++; umbenannt = 1; fd_daten = ""; gesynct = 0; next
     }
-    /^openat\(.*O_DIRECTORY/ && umbenannt { split($0, teile, "= "); fd_ordner = teile[2] + 0; next }
+    # The folder is opened once for all the calls of a save and renamed in through its descriptor.
+    /^openat\(.*O_DIRECTORY/ && !/O_TMPFILE/ { split($0, teile, "= "); fd_ordner = teile[2] + 0; next }
     END {
         printf "%d renames, each after the sync of its data; %d followed by a sync of the folder\n",
                umbenannte, ordner_gesynct

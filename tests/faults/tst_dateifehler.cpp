@@ -13,7 +13,6 @@
 #include <QtTest>
 
 #include <csignal>
-#include <cstring>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,8 +35,6 @@ struct Verlauf {
     bool schreiben_gelungen = true;
 };
 
-rlim_t platz = 0;
-
 // Plays in a child process whose files may grow to no more than `grenze` bytes, as on a full
 // disk; the limit ends with the child. It starts once the lock beside the counters file is
 // taken, so that the write of the counters file itself fails. The signal that would kill a
@@ -50,17 +47,17 @@ Verlauf mit_voller_platte_spielen(rlim_t grenze) {
     const pid_t kind = ::fork();
     if (kind == 0) {
         ::close(kanal[0]);
-        platz = grenze;
-        Zaehlerdatei::testhaken = [](const char* schritt) {
-            const rlimit limit{platz, platz};
-            if (std::strcmp(schritt, "gesperrt") == 0 && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        const auto voll_machen = [grenze](Zaehlerdatei::Schritt schritt) {
+            const rlimit limit{grenze, grenze};
+            if (schritt == Zaehlerdatei::Schritt::gesperrt &&
+                ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 ::_exit(3);
             }
         };
         std::signal(SIGXFSZ, SIG_IGN);
 
         Verlauf verlauf;
-        Spiel spiel(feste_ziehung({0, 0}));
+        Spiel spiel(feste_ziehung({0, 0}), Zaehlerdatei(Zaehlerdatei::standard_name, voll_machen));
         spiel.spiel_starten();
         verlauf.gewonnen_beim_start = spiel.partienstand().gewonnene_partien;
         for (int i = 0; i < 3; ++i) {
@@ -136,8 +133,10 @@ private slots:
         QCOMPARE(verlauf.gewonnen_nach_loeschen_und_partie, std::int64_t{1});
         QVERIFY(!verlauf.schreiben_gelungen);
 
-        const QStringList dateien =
+        // The lock file stays once made (it is never removed, see Zaehlerdatei); nothing else.
+        QStringList dateien =
             QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        dateien.removeAll(dateiname + QStringLiteral(".lock"));
         if (datei_da) {
             QCOMPARE(dateien, QStringList{dateiname});
             QCOMPARE(dateiinhalt(dateiname), inhalt);
@@ -150,10 +149,11 @@ private slots:
         QTest::addColumn<QByteArray>("inhalt");
         QTest::addColumn<qint64>("sparse_groesse"); // a file of zero bytes of this size instead
         QTest::addColumn<Zaehler>("zaehler");
-        QTest::addColumn<bool>("alles_lesbar");
+        QTest::addColumn<bool>("alles_lesbar"); // the counts read count as the file's counts
 
         // Three values and their blanks fit in far less than the 4 KiB that are read; a value
-        // that does not end within them is unreadable, and the file is read no further.
+        // that does not end within them is unreadable, and the file is read no further. Every
+        // file here is longer than that, so no game is ever written into it.
         const QByteArray drei_werte = QByteArrayLiteral("5\r\n2\r\n1\r\n");
         QTest::newRow("5 MB Ziffern in einem Wert") << megabytes(5, '7') + "\r\n2\r\n1\r\n"
                                                     << qint64(0) << Zaehler{0, 0, 0} << false;
@@ -179,7 +179,7 @@ private slots:
     }
 
     // A huge counters file is read at once, as far as its first 4 KiB, and stays as it is: a
-    // game does not replace counts that could not be read.
+    // game is not written into a file longer than is read, whatever its counts.
     void grosse_datei() {
         QFETCH(QByteArray, inhalt);
         QFETCH(qint64, sparse_groesse);
@@ -205,15 +205,15 @@ private slots:
                      spiel.partienstand().ausgleich_partien}),
             zaehler);
 
+        QCOMPARE(Zaehlerdatei().zaehler_nachlesen().has_value(), alles_lesbar);
+
         spiel.partie_werten(gewinnzahlen());
-        QCOMPARE(spiel.speicherhindernis() == Zaehlerdatei::Hindernis::keins, alles_lesbar);
-        if (!alles_lesbar) {
-            QCOMPARE(QFileInfo(dateiname).lastModified(), geaendert);
-            QCOMPARE(QFileInfo(dateiname).size(),
-                     sparse_groesse > 0 ? sparse_groesse : inhalt.size());
-            if (sparse_groesse == 0) {
-                QVERIFY(dateiinhalt(dateiname) == inhalt);
-            }
+        QCOMPARE(spiel.speicherhindernis(), Zaehlerdatei::Hindernis::unlesbar);
+        QCOMPARE(spiel.partienstand().gewonnene_partien, zaehler[0] + 1);
+        QCOMPARE(QFileInfo(dateiname).lastModified(), geaendert);
+        QCOMPARE(QFileInfo(dateiname).size(), sparse_groesse > 0 ? sparse_groesse : inhalt.size());
+        if (sparse_groesse == 0) {
+            QVERIFY(dateiinhalt(dateiname) == inhalt);
         }
     }
 

@@ -1,39 +1,25 @@
 // SPDX-FileCopyrightText: 2026 Morvantis developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Fuzzes the counters file reader. Beyond not crashing, each input is read a second way, by a
+// Fuzzes the counters file's text. Beyond not crashing, each input is read a second way, by a
 // plain parser written straight from the file's description, and both must agree on the three
-// counters, on whether everything was readable and on where the reading stopped.
+// counters, on whether everything was readable and on where the reading stopped; the text
+// written for the counts, with the rest carried over, must read back the same.
 
-#include "Zaehlerdatei.h"
+#include "Zaehlertext.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <istream>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// A read-only stream buffer over exactly the given bytes: reading one byte past them is a
-// heap overflow that the address sanitizer reports.
-class Bytepuffer : public std::streambuf {
-public:
-    Bytepuffer(const char* daten, std::size_t laenge) {
-        char* anfang = const_cast<char*>(daten);
-        setg(anfang, anfang, anfang + laenge);
-    }
-    std::size_t gelesen() const { return static_cast<std::size_t>(gptr() - eback()); }
-};
-
 struct Erwartet {
-    Zaehlerdatei::Zaehler zaehler{};
+    Zaehlertext::Zaehler zaehler{};
     bool alles_lesbar = true;
     std::size_t ende = 0; // how far the reader gets
 };
@@ -114,33 +100,39 @@ Erwartet nachlesen(std::string_view text) {
 
 } // namespace
 
+// The input is read straight from libFuzzer's buffer, which holds exactly its bytes: reading one
+// byte past them is a heap overflow that the address sanitizer reports.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t laenge) {
-    const auto* zeichen = reinterpret_cast<const char*>(daten);
-    Bytepuffer puffer(zeichen, laenge);
-    std::istream strom(&puffer);
-    const auto gelesen = Zaehlerdatei::zaehler_lesen(strom);
+    const std::string_view text(reinterpret_cast<const char*>(daten), laenge);
+    const auto gelesen = Zaehlertext::lesen(text);
 
     for (const auto zaehler : gelesen.zaehler) {
         if (zaehler < 0) {
             abweichung("negative counter");
         }
     }
-    const auto erwartet = nachlesen(std::string_view(zeichen, laenge));
+    const auto erwartet = nachlesen(text);
     if (gelesen.alles_lesbar != erwartet.alles_lesbar) {
         abweichung("readable or not");
     }
     if (gelesen.zaehler != erwartet.zaehler) {
         abweichung("counters");
     }
-    if (puffer.gelesen() != erwartet.ende) {
+    if (gelesen.ende != erwartet.ende) {
         abweichung("end of reading");
     }
 
-    // What the file gets written with reads back as the same counters.
-    std::istringstream geschrieben(Zaehlerdatei::als_text(gelesen.zaehler));
-    const auto wieder = Zaehlerdatei::zaehler_lesen(geschrieben);
-    if (!wieder.alles_lesbar || wieder.zaehler != gelesen.zaehler) {
+    // What the file gets written with, the rest carried over, reads back as the same counters
+    // and keeps the rest byte for byte behind them.
+    const std::string_view rest = text.substr(gelesen.ende);
+    const std::string geschrieben = Zaehlertext::schreiben(gelesen.zaehler, rest);
+    const auto wieder = Zaehlertext::lesen(geschrieben);
+    const std::size_t zahlen_ende = Zaehlertext::schreiben(gelesen.zaehler).size();
+    if (!wieder.alles_lesbar || wieder.zaehler != gelesen.zaehler || wieder.ende != zahlen_ende) {
         abweichung("written text does not read back");
+    }
+    if (geschrieben.compare(zahlen_ende, std::string::npos, rest.data(), rest.size()) != 0) {
+        abweichung("rest not carried over");
     }
     return 0;
 }

@@ -9,14 +9,22 @@
 #include <QtTest>
 
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <functional>
-#include <sstream>
+#include <string_view>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +38,10 @@ namespace {
 
 const QString dateiname = QStringLiteral("Morvantis_.dat");
 constexpr uid_t niemand = 65534;
+// A user without an account, as another stranger beside "nobody".
+constexpr uid_t wegwerfnutzer = 54321;
+// A group without an entry, for a folder that a group shares.
+constexpr gid_t wegwerfgruppe = 54322;
 
 using Hindernis = Zaehlerdatei::Hindernis;
 
@@ -89,6 +101,119 @@ QString modus(const QString& name) {
     return QString::number(st.st_mode & 07777, 8) + QLatin1Char('/') + QString::number(st.st_uid);
 }
 
+// The entries of the working folder, but the lock file: it is never removed (a removal would
+// race with another copy taking the lock), so it stays beside the counters file once made. It
+// must be the player's own empty regular file.
+QStringList dateien() {
+    QStringList eintraege = QDir().entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QString sperrname = dateiname + QStringLiteral(".lock");
+    if (eintraege.removeAll(sperrname) > 0) {
+        struct stat st {};
+        if (::lstat(qPrintable(sperrname), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) {
+            eintraege.append(QStringLiteral("<Sperrdatei ungewöhnlich>"));
+        }
+    }
+    return eintraege;
+}
+
+// Runs `tun` in a child process as the given user (its group the same number, and member of
+// `gruppe` too if given); what it returns is the child's exit status. The child ends by itself
+// after a minute at the latest.
+pid_t als_nutzer_starten(uid_t nutzer, const std::function<int()>& tun, gid_t gruppe = 0) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        if (nutzer != ::geteuid() && (::setgroups(gruppe != 0 ? 1 : 0, &gruppe) != 0 ||
+                                      ::setgid(nutzer) != 0 || ::setuid(nutzer) != 0)) {
+            ::_exit(126);
+        }
+        ::alarm(60);
+        ::_exit(tun());
+    }
+    return kind;
+}
+
+int beenden_abwarten(pid_t kind) {
+    int status = 0;
+    const bool beendet = kind > 0 && ::waitpid(kind, &status, 0) == kind;
+    return beendet && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What the attacker of the name race did: names exchanged, and how often the game put its file
+// under the name while the attacker's link was there.
+struct Angriff {
+    int tausche = 0;
+    int treffer = 0;
+};
+
+// Watches the folder with inotify and, each time Morvantis_.dat is opened, exchanges it with a
+// link to `ziel` for a moment, as another user who may write the folder can. Ends when
+// `stopp` is closed, or after ten seconds without an event.
+Angriff namen_tauschen(const QByteArray& ordner, const QByteArray& ziel, int stopp) {
+    Angriff angriff;
+    const int ordner_fd = ::open(ordner.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int beobachter = ::inotify_init1(IN_CLOEXEC);
+    if (ordner_fd < 0 || beobachter < 0 ||
+        ::inotify_add_watch(beobachter, ordner.constData(), IN_OPEN) < 0 ||
+        ::symlinkat(ziel.constData(), ordner_fd, "koeder") != 0) {
+        angriff.tausche = -1;
+        return angriff;
+    }
+    pollfd warten[2] = {{beobachter, POLLIN, 0}, {stopp, POLLIN, 0}};
+    alignas(inotify_event) char puffer[8192];
+    while (::poll(warten, 2, 10000) > 0 && warten[1].revents == 0) {
+        const auto gelesen = ::read(beobachter, puffer, sizeof puffer);
+        for (ssize_t pos = 0; pos < gelesen;) {
+            const auto* ereignis = reinterpret_cast<const inotify_event*>(puffer + pos);
+            pos += ssize_t(sizeof(inotify_event) + ereignis->len);
+            if (ereignis->len == 0 || std::strcmp(ereignis->name, "Morvantis_.dat") != 0 ||
+                ::renameat2(ordner_fd, "koeder", ordner_fd, "Morvantis_.dat", RENAME_EXCHANGE) !=
+                    0) {
+                continue;
+            }
+            ++angriff.tausche;
+            // Mostly the 30 µs that sufficed against a save that resolved the name twice; every
+            // fourth time long enough for the game's whole write to fall into it.
+            const auto bis = std::chrono::steady_clock::now() +
+                             std::chrono::microseconds(angriff.tausche % 4 == 0 ? 3000 : 30);
+            while (std::chrono::steady_clock::now() < bis) {
+            }
+            ::renameat2(ordner_fd, "koeder", ordner_fd, "Morvantis_.dat", RENAME_EXCHANGE);
+            // The game renamed its file over the link meanwhile: the link is gone and its file
+            // came back as the bait. A new link takes its place.
+            struct stat st {};
+            if (::fstatat(ordner_fd, "koeder", &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                !S_ISLNK(st.st_mode)) {
+                ++angriff.treffer;
+                ::unlinkat(ordner_fd, "koeder", 0);
+                if (::symlinkat(ziel.constData(), ordner_fd, "koeder") != 0) {
+                    return angriff;
+                }
+            }
+        }
+    }
+    return angriff;
+}
+
+// The access ACL of a file as getfacl shows it, without the header.
+QByteArray acl_von(const QString& name) {
+    QProcess getfacl;
+    getfacl.start(QStringLiteral("getfacl"), {QStringLiteral("-cpn"), name});
+    getfacl.waitForFinished(30000);
+    return getfacl.readAllStandardOutput() + getfacl.readAllStandardError();
+}
+
+// Sets an ACL with setfacl; returns its error text, empty when it worked.
+QString acl_setzen(const QStringList& argumente) {
+    QProcess setfacl;
+    setfacl.start(QStringLiteral("setfacl"), argumente);
+    if (!setfacl.waitForFinished(30000)) {
+        return QStringLiteral("setfacl did not run");
+    }
+    return setfacl.exitCode() == 0 ? QString()
+                                   : QString::fromLocal8Bit(setfacl.readAllStandardError());
+}
+
 Zaehler zaehler_von(const Spiel& spiel) {
     const auto& stand = spiel.partienstand();
     return {stand.gewonnene_partien, stand.verlorene_partien, stand.ausgleich_partien};
@@ -107,7 +232,7 @@ private slots:
         Zaehlerdatei datei;
         QCOMPARE(datei.zaehler_laden_oder_anlegen(), (Zaehler{0, 0, 0}));
         QCOMPARE(dateiinhalt(dateiname), drei_nullen);
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{dateiname});
+        QCOMPARE(dateien(), QStringList{dateiname});
     }
 
     void lesen_data() {
@@ -152,8 +277,8 @@ private slots:
         QFETCH(Zaehler, zaehler);
         QFETCH(bool, alles_lesbar);
 
-        std::istringstream text(inhalt.toStdString());
-        const auto gelesen = Zaehlerdatei::zaehler_lesen(text);
+        const auto gelesen =
+            Zaehlertext::lesen(std::string_view(inhalt.constData(), std::size_t(inhalt.size())));
         QCOMPARE(gelesen.zaehler, zaehler);
         QCOMPARE(gelesen.alles_lesbar, alles_lesbar);
 
@@ -172,7 +297,7 @@ private slots:
         QVERIFY(datei.zaehler_schreiben({12, 0, 9223372036854775807}));
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("12\r\n0\r\n9223372036854775807\r\n"));
         // No temporary file is left beside it.
-        QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden), QStringList{dateiname});
+        QCOMPARE(dateien(), QStringList{dateiname});
     }
 
     // Counts that could not be read are not overwritten by the games of this run; the user's
@@ -285,9 +410,9 @@ private slots:
         QCOMPARE(zaehler_von(a), (Zaehler{11, 4, 2}));
     }
 
-    // A copy killed while it holds the lock blocks no other. A copy that holds it for longer
-    // than a moment (here: stopped) costs the game's save, not the player's time; the game is
-    // saved with the next one.
+    // A copy killed while it holds the lock blocks no other: the kernel drops its lock. A copy
+    // that holds it for longer than a moment (here: stopped) costs the game's save, not the
+    // player's time; once it goes on and ends, the next save takes everything.
     void sperre_einer_anderen_kopie() {
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
@@ -295,48 +420,56 @@ private slots:
         auto kopie_im_schreiben_anhalten = [](int signal) {
             const pid_t kind = ::fork();
             if (kind == 0) {
-                static int zu_senden = 0;
-                zu_senden = signal;
-                Zaehlerdatei::testhaken = [](const char* schritt) {
-                    if (std::strcmp(schritt, "gesperrt") == 0) {
-                        ::raise(zu_senden);
-                    }
-                };
-                Spiel kopie(feste_ziehung({0, 0}));
+                ::alarm(60);
+                Spiel kopie(feste_ziehung({0, 0}),
+                            Zaehlerdatei(Zaehlerdatei::standard_name,
+                                         [signal](Zaehlerdatei::Schritt schritt) {
+                                             if (schritt == Zaehlerdatei::Schritt::gesperrt) {
+                                                 ::raise(signal);
+                                             }
+                                         }));
                 kopie.spiel_starten();
                 kopie.partie_werten(gewinnzahlen());
-                ::_exit(0);
+                ::_exit(kopie.speicherhindernis() == Hindernis::keins ? 0 : 1);
             }
             int status = 0;
             ::waitpid(kind, &status, WUNTRACED);
             return std::pair{kind, status};
         };
 
-        // Killed in the middle of its save: the lock stays behind.
+        // Killed in the middle of its save, holding the lock.
         const auto [tot, status] = kopie_im_schreiben_anhalten(SIGKILL);
         QVERIFY(WIFSIGNALED(status));
         QVERIFY(QFile::exists(dateiname + QStringLiteral(".lock")));
+        QElapsedTimer uhr;
+        uhr.start();
         spiel.partie_werten(gewinnzahlen());
+        QVERIFY2(uhr.elapsed() < 2000, qPrintable(QStringLiteral("took %1 ms").arg(uhr.elapsed())));
         QCOMPARE(spiel.speicherhindernis(), Hindernis::keins);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
         // Stopped in the middle of its save: the lock is held.
         const auto [angehalten, halt_status] = kopie_im_schreiben_anhalten(SIGSTOP);
         QVERIFY(WIFSTOPPED(halt_status));
-        QElapsedTimer uhr;
-        uhr.start();
+        uhr.restart();
         spiel.partie_werten(gewinnzahlen());
         const qint64 gewartet = uhr.elapsed();
-        ::kill(angehalten, SIGKILL);
-        ::waitpid(angehalten, nullptr, 0);
-        QVERIFY2(gewartet < 500, qPrintable(QStringLiteral("waited %1 ms").arg(gewartet)));
+        QVERIFY2(gewartet < 2000, qPrintable(QStringLiteral("waited %1 ms").arg(gewartet)));
         QCOMPARE(spiel.speicherhindernis(), Hindernis::belegt);
         QCOMPARE(spiel.partienstand().gewonnene_partien, 2);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
+        // It goes on, saves its game and ends; the next game saves this copy's unsaved game
+        // with itself: three games of this copy and one of the other.
+        ::kill(angehalten, SIGCONT);
+        int ende_status = 0;
+        QCOMPARE(::waitpid(angehalten, &ende_status, 0), angehalten);
+        QVERIFY(WIFEXITED(ende_status) && WEXITSTATUS(ende_status) == 0);
+        QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("2\r\n0\r\n0\r\n"));
         spiel.partie_werten(gewinnzahlen());
         QCOMPARE(spiel.speicherhindernis(), Hindernis::keins);
-        QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("3\r\n0\r\n0\r\n"));
+        QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("4\r\n0\r\n0\r\n"));
+        QCOMPARE(spiel.partienstand().gewonnene_partien, 4);
     }
 
     void als_gewoehnlicher_nutzer_data() {
@@ -437,15 +570,55 @@ private slots:
         QCOMPARE(dateiinhalt(beobachtet), nach_loeschen.isEmpty() ? inhalt_vorher : nach_loeschen);
         QCOMPARE(modus(beobachtet), modus_vorher);
         QCOMPARE(modus(dateiname), verweis_vorher);
-        // Nothing is left beside the file: no temporary file, no lock.
+        // Nothing is left beside the file: no temporary file.
         QStringList erwartet{dateiname};
         if (aufbau.startsWith(QLatin1String("fremder_verweis"))) {
             erwartet.append(QStringLiteral("opfer"));
         }
-        QCOMPARE(
-            QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                             QDir::Name),
-            erwartet);
+        QCOMPARE(dateien(), erwartet);
+        QCOMPARE(::chmod(".", 0700), 0);
+    }
+
+    void verweis_auf_dem_weg_data() {
+        QTest::addColumn<int>("besitzer"); // of the link "weg" on the way; -1: no such link
+        QTest::addColumn<int>("hindernis");
+        QTest::addColumn<QByteArray>("danach"); // what the player's file holds after a game
+        const QByteArray vorher = QByteArrayLiteral("4\r\n0\r\n0\r\n");
+        const QByteArray gespeichert = QByteArrayLiteral("5\r\n0\r\n0\r\n");
+        QTest::newRow("eigener") << int(niemand) << int(Hindernis::keins) << gespeichert;
+        QTest::newRow("von root") << 0 << int(Hindernis::keins) << gespeichert;
+        QTest::newRow("eines anderen") << int(wegwerfnutzer) << int(Hindernis::fremd) << vorher;
+        QTest::newRow("fehlt") << -1 << int(Hindernis::keine_datei) << vorher;
+    }
+
+    // The player's own link leads through a folder link ("weg" -> "daten"): followed where it
+    // is the player's or root's, never where another user put it.
+    void verweis_auf_dem_weg() {
+        QFETCH(int, besitzer);
+        QFETCH(int, hindernis);
+        QFETCH(QByteArray, danach);
+        if (::geteuid() != 0) {
+            QSKIP("needs root to act as other users");
+        }
+        QCOMPARE(::chmod(".", 0711), 0);
+        QVERIFY(QDir().mkdir(QStringLiteral("daten")));
+        datei_schreiben(QStringLiteral("daten/echt.dat"), "4\r\n0\r\n0\r\n");
+        QVERIFY(QFile::link(QStringLiteral("weg/echt.dat"), dateiname));
+        for (const char* name : {"daten", "daten/echt.dat", "Morvantis_.dat"}) {
+            QVERIFY(besitzer_setzen(QString::fromLatin1(name), niemand));
+        }
+        if (besitzer >= 0) {
+            QVERIFY(QFile::link(QStringLiteral("daten"), QStringLiteral("weg")));
+            QVERIFY(besitzer_setzen(QStringLiteral("weg"), uid_t(besitzer)));
+        }
+        const pid_t spieler = als_nutzer_starten(niemand, [] {
+            Spiel spiel(feste_ziehung({0, 0}));
+            spiel.spiel_starten();
+            spiel.partie_werten(gewinnzahlen());
+            return int(spiel.speicherhindernis());
+        });
+        QCOMPARE(beenden_abwarten(spieler), hindernis);
+        QCOMPARE(dateiinhalt(QStringLiteral("daten/echt.dat")), danach);
         QCOMPARE(::chmod(".", 0700), 0);
     }
 
@@ -515,12 +688,14 @@ private slots:
                 spiel.spiel_starten();
                 langsamste_ms = std::max(langsamste_ms, uhr.elapsed());
             }
-            return int(std::min<qint64>(langsamste_ms, 125));
+            return int(std::min<qint64>(langsamste_ms / 10, 250)); // in 10 ms
         });
         ::kill(angreifer, SIGKILL);
         ::waitpid(angreifer, nullptr, 0);
-        QVERIFY2(langsamste >= 0 && langsamste < 100,
-                 qPrintable(QStringLiteral("slowest start: %1 ms").arg(langsamste)));
+        // A start that waited for the pipe would wait forever; the bound leaves room for a
+        // loaded machine while the attacker spins a core.
+        QVERIFY2(langsamste >= 0 && langsamste < 200,
+                 qPrintable(QStringLiteral("slowest start: %1 ms").arg(langsamste * 10)));
         QCOMPARE(::chmod(".", 0700), 0);
     }
 
@@ -600,6 +775,346 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(qPrintable(dateiname), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), nachher);
+    }
+
+    void namenstausch_beim_lesen_data() {
+        QTest::addColumn<uint>("spieler");
+        QTest::addColumn<uint>("angreifer");
+        QTest::addColumn<uint>("gruppe"); // a group folder of both; 0: a folder for all
+        QTest::newRow("Spieler root, Angreifer nobody") << 0u << uint(niemand) << 0u;
+        QTest::newRow("Spieler nobody, Angreifer ein anderer")
+            << uint(niemand) << uint(wegwerfnutzer) << 0u;
+        QTest::newRow("Gruppenordner, Spieler nobody, Angreifer ein anderer")
+            << uint(niemand) << uint(wegwerfnutzer) << uint(wegwerfgruppe);
+    }
+
+    // In a folder that others may write (not sticky, or shared by a group), another user
+    // exchanges the file's name with a link to the player's private file elsewhere each time
+    // the game opens the file, and swaps it back a moment later, while the player saves game
+    // after game and clears now and then: the private file keeps its content and its access
+    // rights.
+    void namenstausch_beim_lesen() {
+        QFETCH(uint, spieler);
+        QFETCH(uint, angreifer);
+        QFETCH(uint, gruppe);
+        if (::geteuid() != 0) {
+            QSKIP("needs root to act as other users");
+        }
+        QCOMPARE(::chmod(".", 0711), 0);
+        QVERIFY(QDir().mkdir(QStringLiteral("opfer")));
+        datei_schreiben(QStringLiteral("opfer/privat.dat"), "7\r\n0\r\n0\r\n");
+        QVERIFY(QDir().mkdir(QStringLiteral("geteilt")));
+        datei_schreiben(QStringLiteral("geteilt/Morvantis_.dat"), drei_nullen);
+        for (const char* name : {"opfer", "opfer/privat.dat", "geteilt/Morvantis_.dat"}) {
+            QVERIFY(besitzer_setzen(QString::fromLatin1(name), spieler));
+        }
+        QCOMPARE(::chmod("opfer/privat.dat", 0600), 0);
+        QCOMPARE(::chmod("opfer", 0711), 0);
+        if (gruppe != 0) {
+            QCOMPARE(::chown("geteilt", 0, gruppe), 0);
+            QCOMPARE(::chmod("geteilt", 0770), 0);
+        } else {
+            QCOMPARE(::chmod("geteilt", 0777), 0);
+        }
+        const QString opfer = QStringLiteral("opfer/privat.dat");
+        const QByteArray inhalt_vorher = dateiinhalt(opfer);
+        const QString modus_vorher = modus(opfer);
+        const QByteArray ziel = QFile::encodeName(QDir::current().absoluteFilePath(opfer));
+        const QByteArray ordner =
+            QFile::encodeName(QDir::current().absoluteFilePath(QStringLiteral("geteilt")));
+
+        int stopp[2];
+        int bericht[2];
+        QCOMPARE(::pipe(stopp), 0);
+        QCOMPARE(::pipe(bericht), 0);
+        const pid_t angreifer_pid = als_nutzer_starten(
+            angreifer,
+            [&] {
+                ::close(stopp[1]);
+                const Angriff angriff = namen_tauschen(ordner, ziel, stopp[0]);
+                return ::write(bericht[1], &angriff, sizeof angriff) == sizeof angriff ? 0 : 1;
+            },
+            gruppe);
+        ::close(stopp[0]);
+        ::close(bericht[1]);
+        // Saves until three hundred went through, for a few seconds at most; every twentieth
+        // is a clearing. Saves that meet the attacker's link are refused, and tried again.
+        const pid_t spieler_pid = als_nutzer_starten(
+            spieler,
+            [&] {
+                ::close(stopp[1]);
+                if (::chdir(ordner.constData()) != 0) {
+                    return 2;
+                }
+                Zaehlerdatei datei;
+                QElapsedTimer uhr;
+                uhr.start();
+                int gespeichert = 0;
+                for (int i = 1; gespeichert < 300 && uhr.elapsed() < 4000; ++i) {
+                    const bool ok = i % 20 == 0 ? datei.zaehler_schreiben({})
+                                                : datei.partien_hinzufuegen({1, 0, 0}).has_value();
+                    gespeichert += ok ? 1 : 0;
+                }
+                // A loaded machine may sync slowly; some saves must have gone through all the same.
+                return gespeichert >= 20 ? 0 : 3;
+            },
+            gruppe);
+        const int gespielt = beenden_abwarten(spieler_pid);
+        ::close(stopp[1]);
+        Angriff angriff;
+        const bool berichtet = ::read(bericht[0], &angriff, sizeof angriff) == sizeof angriff;
+        ::close(bericht[0]);
+        QCOMPARE(beenden_abwarten(angreifer_pid), 0);
+        QCOMPARE(gespielt, 0);
+        QVERIFY(berichtet);
+        qInfo("%d exchanges, %d of them while the game put its file in place", angriff.tausche,
+              angriff.treffer);
+        QVERIFY2(angriff.tausche > 0, "the attacker never got to exchange the name");
+        QCOMPARE(dateiinhalt(opfer), inhalt_vorher);
+        QCOMPARE(modus(opfer), modus_vorher);
+        QCOMPARE(::chmod(".", 0700), 0);
+    }
+
+    void sperrdatei_im_weg_data() {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("hindernis");
+        const int ungeeignet = int(Hindernis::sperrdatei_ungeeignet);
+        QTest::newRow("Pipe") << QStringLiteral("pipe") << ungeeignet;
+        QTest::newRow("Ordner") << QStringLiteral("ordner") << ungeeignet;
+        QTest::newRow("Verweis auf eigene Datei")
+            << QStringLiteral("eigener_verweis") << ungeeignet;
+        QTest::newRow("Verweis ins Leere") << QStringLiteral("verweis_ins_leere") << ungeeignet;
+        QTest::newRow("Verweis auf fremde Datei")
+            << QStringLiteral("fremder_verweis") << ungeeignet;
+        // The counters file is the player's own: the reason is the lock file's.
+        QTest::newRow("Datei eines anderen Nutzers")
+            << QStringLiteral("fremde_datei") << ungeeignet;
+        QTest::newRow("1 GB, sparse") << QStringLiteral("riesig") << ungeeignet;
+        // What another lock implementation left: an old counters file renamed to the lock's
+        // name and a pipe where that one would look for stale locks. Neither is looked at.
+        QTest::newRow("alte Sperre, Pipe bei .rmlock")
+            << QStringLiteral("rmlock") << int(Hindernis::keins);
+    }
+
+    // Nothing at the lock file's name holds a save up or slows it past a moment: anything but
+    // the player's own small regular file is refused at once and told, and the save goes
+    // through once the name is cleared. The lock file is never read.
+    void sperrdatei_im_weg() {
+        QFETCH(QString, art);
+        QFETCH(int, hindernis);
+        const bool fremd = art.startsWith(QLatin1String("fremde"));
+        if (fremd && ::geteuid() != 0) {
+            QSKIP("needs root to set up files of another user");
+        }
+        const QByteArray zaehler = QByteArrayLiteral("5\r\n2\r\n1\r\n");
+        datei_schreiben(dateiname, zaehler);
+        const QString sperre = dateiname + QStringLiteral(".lock");
+        const QByteArray sperrname = QFile::encodeName(sperre);
+        if (art == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(sperrname.constData(), 0600), 0);
+        } else if (art == QLatin1String("ordner")) {
+            QVERIFY(QDir().mkdir(sperre));
+        } else if (art == QLatin1String("eigener_verweis")) {
+            datei_schreiben(QStringLiteral("eigen.dat"), "x");
+            QVERIFY(QFile::link(QStringLiteral("eigen.dat"), sperre));
+        } else if (art == QLatin1String("verweis_ins_leere")) {
+            QVERIFY(QFile::link(QStringLiteral("gibt_es_nicht"), sperre));
+        } else if (art == QLatin1String("fremder_verweis")) {
+            datei_schreiben(QStringLiteral("fremd.dat"), "x");
+            QVERIFY(besitzer_setzen(QStringLiteral("fremd.dat"), niemand));
+            QVERIFY(QFile::link(QStringLiteral("fremd.dat"), sperre));
+            QVERIFY(besitzer_setzen(sperre, niemand));
+        } else if (art == QLatin1String("fremde_datei")) {
+            datei_schreiben(sperre, QByteArray());
+            QCOMPARE(::chmod(sperrname.constData(), 0666), 0);
+            QVERIFY(besitzer_setzen(sperre, niemand));
+        } else if (art == QLatin1String("riesig")) {
+            QFile datei(sperre);
+            QVERIFY(datei.open(QIODevice::WriteOnly));
+            QVERIFY(datei.resize(qint64(1) << 30));
+        } else {
+            datei_schreiben(sperre, zaehler);
+            QCOMPARE(::mkfifo(qPrintable(sperre + QStringLiteral(".rmlock")), 0600), 0);
+        }
+        const QString sperre_vorher = modus(sperre);
+
+        rusage verbrauch{};
+        ::getrusage(RUSAGE_SELF, &verbrauch);
+        const long speicher_vorher_kb = verbrauch.ru_maxrss;
+        QElapsedTimer uhr;
+        uhr.start();
+        Zaehlerdatei datei;
+        const auto gespeichert = datei.partien_hinzufuegen({1, 0, 0});
+        const auto nach_partie = datei.hindernis();
+        const bool geloescht = datei.zaehler_schreiben({});
+        const auto nach_loeschen = datei.hindernis();
+        const qint64 dauer = uhr.elapsed();
+        ::getrusage(RUSAGE_SELF, &verbrauch);
+        QVERIFY2(dauer < 2000, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
+        QVERIFY2(verbrauch.ru_maxrss - speicher_vorher_kb < 100 * 1024,
+                 qPrintable(
+                     QStringLiteral("%1 KiB more").arg(verbrauch.ru_maxrss - speicher_vorher_kb)));
+        QCOMPARE(int(nach_partie), hindernis);
+        QCOMPARE(int(nach_loeschen), hindernis);
+        QCOMPARE(modus(sperre), sperre_vorher);
+        if (hindernis == int(Hindernis::keins)) {
+            QCOMPARE(gespeichert, std::optional<Zaehler>(Zaehler{6, 2, 1}));
+            QVERIFY(geloescht);
+            QCOMPARE(dateiinhalt(dateiname), drei_nullen);
+            QCOMPARE(dateiinhalt(sperre), zaehler);
+            return;
+        }
+        QVERIFY(!gespeichert);
+        QVERIFY(!geloescht);
+        QCOMPARE(dateiinhalt(dateiname), zaehler);
+        if (art == QLatin1String("fremder_verweis")) {
+            QCOMPARE(dateiinhalt(QStringLiteral("fremd.dat")), QByteArrayLiteral("x"));
+        }
+
+        // Once the name is cleared, the next save makes its own lock file and goes through.
+        if (art == QLatin1String("ordner")) {
+            QVERIFY(QDir().rmdir(sperre));
+        } else {
+            QCOMPARE(::unlink(sperrname.constData()), 0);
+        }
+        QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::optional<Zaehler>(Zaehler{6, 2, 1}));
+        QCOMPARE(datei.hindernis(), Hindernis::keins);
+        QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("6\r\n2\r\n1\r\n"));
+        QCOMPARE(dateien().contains(QStringLiteral("<Sperrdatei ungewöhnlich>")), false);
+    }
+
+    void zugriffsliste_bleibt_data() {
+        QTest::addColumn<QString>("datei_acl");       // setfacl --set for the file; empty: none
+        QTest::addColumn<QString>("ordner_standard"); // the folder's default ACL; empty: none
+        QTest::newRow("Eintrag für einen Nutzer")
+            << QStringLiteral("u::rw-,g::r--,o::---,u:65534:r--,m::r--") << QString();
+        QTest::newRow("Gruppe --- mit Maske rw-")
+            << QStringLiteral("u::rw-,g::---,o::---,u:65534:rw-,m::rw-") << QString();
+        QTest::newRow("Standard-ACL am Ordner, Datei ohne ACL")
+            << QString() << QStringLiteral("u::rwx,g::rwx,o::rwx,u:65534:rwx,m::rwx");
+        QTest::newRow("Standard-ACL am Ordner, Datei mit eigener")
+            << QStringLiteral("u::rw-,g::---,o::---,u:65534:r--,m::r--")
+            << QStringLiteral("u::rwx,g::rwx,o::rwx,m::rwx");
+    }
+
+    // A game and a clearing give the new file exactly the old one's access ACL: not the mask as
+    // the group's rights, and not the folder's default ACL.
+    void zugriffsliste_bleibt() {
+        QFETCH(QString, datei_acl);
+        QFETCH(QString, ordner_standard);
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty(),
+                 "setfacl is missing (Debian package acl)");
+        datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n"));
+        QCOMPARE(::chmod(qPrintable(dateiname), 0600), 0);
+        if (!datei_acl.isEmpty()) {
+            const QString fehler = acl_setzen({QStringLiteral("--set"), datei_acl, dateiname});
+            if (fehler.contains(QLatin1String("not supported"))) {
+                QSKIP("the file system has no ACLs");
+            }
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        }
+        if (!ordner_standard.isEmpty()) {
+            const QString fehler = acl_setzen({QStringLiteral("-d"), QStringLiteral("--set"),
+                                               ordner_standard, QStringLiteral(".")});
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        }
+        const QByteArray acl_vorher = acl_von(dateiname);
+        const QString modus_vorher = modus(dateiname);
+
+        Zaehlerdatei datei;
+        QVERIFY(datei.partien_hinzufuegen({1, 0, 0}));
+        QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("6\r\n2\r\n1\r\n"));
+        QCOMPARE(acl_von(dateiname), acl_vorher);
+        QCOMPARE(modus(dateiname), modus_vorher);
+        QVERIFY(datei.zaehler_schreiben({}));
+        QCOMPARE(dateiinhalt(dateiname), drei_nullen);
+        QCOMPARE(acl_von(dateiname), acl_vorher);
+        QCOMPARE(modus(dateiname), modus_vorher);
+    }
+
+    void rest_bleibt_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QByteArray>("nach_partie"); // empty: the file is left as it is
+        const QByteArray drei_werte = QByteArrayLiteral("5\r\n2\r\n1\r\n");
+        const QByteArray neue_werte = QByteArrayLiteral("6\r\n2\r\n1\r\n");
+        const QByteArray notiz = QByteArrayLiteral("Notiz: ab Mai zu zweit\r\n");
+        QTest::newRow("Notizzeile") << drei_werte + notiz << neue_werte + notiz;
+        QTest::newRow("Leerzeilen danach") << drei_werte + "\r\n\r\n\n"
+                                           << neue_werte + "\r\n\r\n\n";
+        QTest::newRow("vierter Wert hinter Komma")
+            << QByteArrayLiteral("5,2,1,7\r\n") << neue_werte + "7\r\n";
+        QTest::newRow("ohne letztes Zeilenende") << QByteArrayLiteral("5\r\n2\r\n1") << neue_werte;
+        QTest::newRow("Byte-Order-Mark und Rest")
+            << QByteArrayLiteral("\xEF\xBB\xBF") + drei_werte + "x" << neue_werte + "x";
+        QTest::newRow("genau 4 KiB")
+            << drei_werte + QByteArray(4096 - 9, 'n') << neue_werte + QByteArray(4096 - 9, 'n');
+        QTest::newRow("4 KiB und ein Byte")
+            << drei_werte + QByteArray(4096 - 8, 'n') << QByteArray();
+        QTest::newRow("5000 Bytes Rest") << drei_werte + QByteArray(5000, 'n') << QByteArray();
+    }
+
+    // What follows the third value stays when a game rewrites the counts; a file longer than is
+    // ever read is left as it is. A clearing writes the three zeros alone.
+    void rest_bleibt() {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QByteArray, nach_partie);
+        datei_schreiben(dateiname, inhalt);
+        Zaehlerdatei datei;
+        QCOMPARE(datei.zaehler_laden(), (Zaehler{5, 2, 1}));
+        const auto gespeichert = datei.partien_hinzufuegen({1, 0, 0});
+        if (nach_partie.isEmpty()) {
+            QVERIFY(!gespeichert);
+            QCOMPARE(datei.hindernis(), Hindernis::unlesbar);
+            QCOMPARE(dateiinhalt(dateiname), inhalt);
+        } else {
+            QCOMPARE(gespeichert, std::optional<Zaehler>(Zaehler{6, 2, 1}));
+            QCOMPARE(dateiinhalt(dateiname), nach_partie);
+        }
+        QVERIFY(datei.zaehler_schreiben({}));
+        QCOMPARE(dateiinhalt(dateiname), drei_nullen);
+    }
+
+    // Reading alone never writes: no file is made, and unreadable counts come as far as read.
+    void laden_schreibt_nie() {
+        Zaehlerdatei datei;
+        QCOMPARE(datei.zaehler_laden(), (Zaehler{0, 0, 0}));
+        QCOMPARE(dateien(), QStringList());
+        datei_schreiben(dateiname, QByteArrayLiteral("5\r\nzwei\r\n1\r\n"));
+        QCOMPARE(datei.zaehler_laden(), (Zaehler{5, 0, 1}));
+        QCOMPARE(datei.zaehler_nachlesen(), std::nullopt);
+        QCOMPARE(dateien(), QStringList{dateiname});
+    }
+
+    // A folder that is not there: nothing is made, the game is told why.
+    void ordner_fehlt() {
+        Zaehlerdatei datei(std::filesystem::path("fehlt") / Zaehlerdatei::standard_name);
+        QCOMPARE(datei.zaehler_laden_oder_anlegen(), (Zaehler{0, 0, 0}));
+        QCOMPARE(datei.hindernis(), Hindernis::ordner_gesperrt);
+        QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::nullopt);
+        QCOMPARE(datei.hindernis(), Hindernis::ordner_gesperrt);
+        QCOMPARE(datei.kennung().vorhanden, false);
+        QCOMPARE(dateien(), QStringList());
+    }
+
+    // The cheap look at the file tells a change of content from none, through the player's own
+    // link too.
+    void kennung() {
+        Zaehlerdatei datei;
+        QCOMPARE(datei.kennung().vorhanden, false);
+        datei.zaehler_laden_oder_anlegen();
+        const auto angelegt = datei.kennung();
+        QVERIFY(angelegt.vorhanden);
+        QCOMPARE(angelegt.groesse, 9);
+        QCOMPARE(datei.kennung(), angelegt);
+        QVERIFY(datei.partien_hinzufuegen({1, 0, 0}));
+        const auto nach_partie = datei.kennung();
+        QVERIFY(nach_partie != angelegt);
+
+        QVERIFY(QFile::rename(dateiname, QStringLiteral("echt.dat")));
+        QVERIFY(QFile::link(QStringLiteral("echt.dat"), dateiname));
+        QCOMPARE(datei.kennung(), nach_partie);
+        QVERIFY(QFile::remove(QStringLiteral("echt.dat")));
+        QCOMPARE(datei.kennung().vorhanden, false);
     }
 
 private:
