@@ -994,6 +994,7 @@ Zaehler Zaehlerdatei::zaehler_laden() const {
 
 std::optional<Zaehler> Zaehlerdatei::zaehler_nachlesen() const {
     const Befund befund = untersuchen(m_pfad);
+    melden(m_beobachter, Schritt::nachgelesen);
     if (befund.art != Art::datei || !befund.gelesen.inhalt.alles_lesbar) {
         return std::nullopt;
     }

@@ -53,8 +53,8 @@ public:
     };
 
     // The steps of a write, in order, for an observer that watches writes (tests stop or kill a
-    // write in the middle of one).
-    enum class Schritt { gesperrt, geoeffnet, geschrieben, umbenannt, fertig };
+    // write in the middle of one), and the reading that follows another copy's changes.
+    enum class Schritt { gesperrt, geoeffnet, geschrieben, umbenannt, fertig, nachgelesen };
     using Beobachter = std::function<void(Schritt)>;
 
     // What the file's name holds now, cheap to compare: a change of identity, size or time says

@@ -24,6 +24,7 @@ namespace {
 
 const QString dateiname = QStringLiteral("Morvantis_.dat");
 using Hindernis = Zaehlerdatei::Hindernis;
+using Schritt = Zaehlerdatei::Schritt;
 
 // The CPU time this process has used, in milliseconds.
 double rechenzeit_ms() {
@@ -42,9 +43,19 @@ class tst_Spielmodell : public QObject {
 
     std::unique_ptr<Arbeitsverzeichnis> m_ordner;
 
+    // How often the model has read the file to follow changes of other copies.
+    std::shared_ptr<int> m_nachgelesen;
+
     // A model as the program makes it: started, its file read once the game window shows.
-    static std::unique_ptr<Spielmodell> gestartet() {
-        auto modell = std::make_unique<Spielmodell>(feste_ziehung({0, 0}));
+    std::unique_ptr<Spielmodell> gestartet() {
+        auto nachgelesen = m_nachgelesen = std::make_shared<int>(0);
+        auto modell = std::make_unique<Spielmodell>(
+            feste_ziehung({0, 0}),
+            Zaehlerdatei(Zaehlerdatei::standard_name, [nachgelesen](Schritt s) {
+                if (s == Schritt::nachgelesen) {
+                    ++*nachgelesen;
+                }
+            }));
         modell->spiel_starten();
         modell->zaehlerdatei_anlegen();
         return modell;
@@ -72,12 +83,14 @@ private slots:
         QCOMPARE(zaehler.count(), 1);
         QCOMPARE(modell->partienstand().gewonnene_partien, 1);
         QCOMPARE(modell->partienstand().gesamte_partien, 1);
-        // The folder reports the save; looking at it finds nothing new.
+        // The folder reports the save; a look at it finds the file as the save left it and does
+        // not read it.
         QVERIFY(!zaehler.wait(500));
         modell->partien_loeschen();
         QCOMPARE(zaehler.count(), 2);
         QCOMPARE(modell->partienstand().gesamte_partien, 0);
         QVERIFY(!zaehler.wait(500));
+        QCOMPARE(*m_nachgelesen, 0);
     }
 
     // Another copy's games and an edit by hand reach the model with no game of its own.
@@ -171,6 +184,7 @@ private slots:
         }
         QVERIFY(stoerer > 0);
         const double vorher = rechenzeit_ms();
+        const int gelesen_vorher = *m_nachgelesen;
         QElapsedTimer uhr;
         uhr.start();
         // Another copy's game in the middle of it is still seen.
@@ -180,11 +194,16 @@ private slots:
         QTRY_COMPARE(modell->partienstand().gewonnene_partien, 1);
         QTest::qWait(1500); // the measurement: how much the burst of events costs over time
         const double anteil = (rechenzeit_ms() - vorher) / double(uhr.elapsed());
+        const int gelesen = *m_nachgelesen - gelesen_vorher;
+        const auto zeit = uhr.elapsed();
         ::kill(stoerer, SIGKILL);
         ::waitpid(stoerer, nullptr, 0);
-        // Without gathering, every event read the file: most of a core. Generous for a loaded
-        // machine and sanitizers.
-        QVERIFY2(anteil < 0.5, qPrintable(QString::number(anteil)));
+        // The file is read when it changed: once for the other copy's game, whatever the folder
+        // reports meanwhile.
+        QVERIFY2(gelesen <= 2, qPrintable(QString::number(gelesen)));
+        // Only the folder's events themselves cost time. Generous for a loaded machine and
+        // sanitizers.
+        QVERIFY2(anteil < 0.5, qPrintable(QStringLiteral("%1 of %2 ms").arg(anteil).arg(zeit)));
     }
 };
 
