@@ -8,7 +8,7 @@
 // "ohne Datei" put a folder where the counters file would be, which the game never replaces:
 // they show the window's share without the file write.
 
-#include "../tests/Fensterhilfen.h"
+#include "Messhilfen.h"
 
 #include "frm_Morvantis.h"
 
@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace testhilfen;
+using namespace messhilfen;
 
 class bench_auswertung : public QObject {
     Q_OBJECT
@@ -41,6 +41,7 @@ private slots:
         QFETCH(bool, datei);
 
         Arbeitsverzeichnis ordner;
+        QVERIFY(ordner.bereit());
         if (!datei) {
             QVERIFY(QDir().mkdir(QStringLiteral("Morvantis_.dat")));
         }
