@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Morvantis developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Fensterbau.h"
 #include "frm_Morvantis.h"
 
 #include <QApplication>
@@ -57,6 +58,9 @@ int main(int argc, char* argv[]) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qt_texte);
     }
+
+    // The same font faces for every window, before the first one is built.
+    fensterbau::schriftersatz_einrichten();
 
     frm_Morvantis spielfenster;
     spielfenster.show();

@@ -10,6 +10,7 @@
 
 #include "Messhilfen.h"
 
+#include "Fensterbau.h"
 #include "frm_Morvantis.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ class bench_auswertung : public QObject {
     Q_OBJECT
 
 private slots:
+    // The font substitutions that main sets up for the program.
+    void initTestCase() { fensterbau::schriftersatz_einrichten(); }
+
     void klick_auf_enter_data() {
         QTest::addColumn<bool>("mit_statistik");
         QTest::addColumn<bool>("malen");
