@@ -34,23 +34,27 @@ inline Spiel::Zufallsquelle feste_ziehung(std::vector<int> zahlen) {
     };
 }
 
-// Makes a fresh empty folder the working directory for as long as it lives; `bereit` says
-// whether that worked.
+// Makes a fresh empty folder the working directory for as long as it lives. Nothing, with a
+// warning, where no such folder can be made.
 class Arbeitsverzeichnis {
 public:
-    Arbeitsverzeichnis() : m_vorher(QDir::currentPath()) {
-        m_bereit = m_ordner.isValid() && QDir::setCurrent(m_ordner.path());
+    [[nodiscard]] static std::unique_ptr<Arbeitsverzeichnis> anlegen() {
+        std::unique_ptr<Arbeitsverzeichnis> ordner(new Arbeitsverzeichnis);
+        if (!ordner->m_ordner.isValid() || !QDir::setCurrent(ordner->m_ordner.path())) {
+            qWarning("no temporary working folder: %s", qPrintable(ordner->m_ordner.errorString()));
+            return nullptr;
+        }
+        return ordner;
     }
     ~Arbeitsverzeichnis() { QDir::setCurrent(m_vorher); }
     Arbeitsverzeichnis(const Arbeitsverzeichnis&) = delete;
     Arbeitsverzeichnis& operator=(const Arbeitsverzeichnis&) = delete;
 
-    bool bereit() const { return m_bereit; }
-
 private:
+    Arbeitsverzeichnis() : m_vorher(QDir::currentPath()) {}
+
     QString m_vorher;
     QTemporaryDir m_ordner;
-    bool m_bereit = false;
 };
 
 inline QByteArray dateiinhalt(const QString& name) {

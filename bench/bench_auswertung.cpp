@@ -44,8 +44,8 @@ private slots:
         QFETCH(bool, malen);
         QFETCH(bool, datei);
 
-        Arbeitsverzeichnis ordner;
-        QVERIFY(ordner.bereit());
+        const auto ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(ordner);
         if (!datei) {
             QVERIFY(QDir().mkdir(QStringLiteral("Morvantis_.dat")));
         }
