@@ -51,6 +51,8 @@ int main(int argc, char* argv[]) {
     startmeldungen().clear();
     // Ties the windows to the desktop entry and its icon (the application id under Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.morvantis.Morvantis"));
+    // The same font faces for every window, before the first one is built.
+    fensterbau::schriftersatz_einrichten();
 
     // The interface is German, so the toolkit's own texts (the fields' context menus) are too.
     QTranslator qt_texte;
@@ -58,9 +60,6 @@ int main(int argc, char* argv[]) {
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QApplication::installTranslator(&qt_texte);
     }
-
-    // The same font faces for every window, before the first one is built.
-    fensterbau::schriftersatz_einrichten();
 
     frm_Morvantis spielfenster;
     spielfenster.show();
