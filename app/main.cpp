@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Morvantis developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "Fensterbau.h"
 #include "Meldungen.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
@@ -77,6 +78,8 @@ int main(int argc, char* argv[]) {
     startmeldungen().clear();
     // Ties the windows to the desktop entry and its icon (the application id under Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.morvantis.Morvantis"));
+    // The same font faces for every window, before the first one is built.
+    fensterbau::schriftersatz_einrichten();
 
     // The interface is German, so the toolkit's own texts (the fields' context menus) are too.
     QTranslator qt_texte;

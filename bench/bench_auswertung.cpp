@@ -8,8 +8,9 @@
 // "ohne Datei" put a folder where the counters file would be, which the game never replaces:
 // they show the window's share without the file write.
 
-#include "../tests/Fensterhilfen.h"
+#include "Messhilfen.h"
 
+#include "Fensterbau.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
@@ -18,12 +19,15 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace testhilfen;
+using namespace messhilfen;
 
 class bench_auswertung : public QObject {
     Q_OBJECT
 
 private slots:
+    // The font substitutions that main sets up for the program.
+    void initTestCase() { fensterbau::schriftersatz_einrichten(); }
+
     void klick_auf_enter_data() {
         QTest::addColumn<bool>("mit_statistik");
         QTest::addColumn<bool>("malen");
@@ -41,7 +45,8 @@ private slots:
         QFETCH(bool, malen);
         QFETCH(bool, datei);
 
-        Arbeitsverzeichnis ordner;
+        const auto ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(ordner);
         if (!datei) {
             QVERIFY(QDir().mkdir(QStringLiteral("Morvantis_.dat")));
         }

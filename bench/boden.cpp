@@ -5,10 +5,12 @@
 // like the program's. A fixed-size window with the game window's controls (labels, text fields
 // and push buttons at the same places, with the same texts and the same fonts requested), and a
 // second window like the statistics window that the button at the "Statistik" place opens.
-// There is no game: no rules, no counters file, no translation, no icon, no colours.
+// There is no game: no rules, no counters file, no translation, no icon, no colours. The fonts
+// come from the program's own font helper, so that both ask the toolkit for the same faces.
+
+#include "Fensterbau.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,12 +25,7 @@ constexpr QRect twips(int links, int oben, int breite, int hoehe) {
 constexpr Qt::WindowFlags fensterart = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
-QFont schrift(const char* familie, double punkte, bool kursiv = false) {
-    QFont font{QString::fromLatin1(familie)};
-    font.setPointSizeF(punkte);
-    font.setItalic(kursiv);
-    return font;
-}
+using fensterbau::schrift;
 
 QLabel* label(QWidget* fenster, QRect rechteck, const QString& text) {
     auto* lbl = new QLabel(text, fenster);
@@ -74,11 +71,8 @@ QWidget* zweites_fenster() {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
 
-    // The same font faces as the program: "MS Sans Serif" stands for Arial's metric twin.
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty()) {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    }
+    // The same font faces as the program.
+    fensterbau::schriftersatz_einrichten();
 
     QWidget fenster(nullptr, fensterart);
     fenster.setWindowTitle(QStringLiteral("Boden"));

@@ -11,17 +11,31 @@
 #      statistics window, settle; VmHWM again;
 #   4. no input for IDLE seconds with both windows open: processor time used.
 # Processor time is read from /proc/PID/task/*/schedstat (nanoseconds, all threads) and from
-# utime+stime in /proc/PID/stat (clock ticks). Prints the medians side by side.
+# utime+stime in /proc/PID/stat (clock ticks). Prints the medians side by side. With -f each run
+# is a later start: the working directory already holds a counters file.
 #
-#   bench/memory_idle.sh [-n RUNS] [-s IDLE] [BUILD_DIR]   (default: 3 runs, 10 s, build/default)
+# The whole run shares one private D-Bus session bus, as every program on a desktop does, and the
+# bus ends with the script (without one the toolkit may launch a bus per start and leave it
+# running).
+#
+#   bench/memory_idle.sh [-n RUNS] [-s IDLE] [-f] [BUILD_DIR]
+#                                             (default: 3 runs, 10 s, first starts, build/default)
 set -euo pipefail
+
+if [ -z "${MORVANTIS_BENCH_BUS:-}" ]; then
+    command -v dbus-run-session >/dev/null ||
+        { echo "missing dbus-run-session (Debian: dbus-bin): ./install-deps.sh test" >&2; exit 1; }
+    MORVANTIS_BENCH_BUS=1 exec dbus-run-session -- bash "$0" "$@"
+fi
 
 runs=3
 idle=10
+mit_datei=
 while [ $# -gt 0 ]; do
     case $1 in
     -n) runs=$2; shift 2 ;;
     -s) idle=$2; shift 2 ;;
+    -f) mit_datei=1; shift ;;
     *) break ;;
     esac
 done
@@ -65,6 +79,7 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 einmal() {
     local ordner pid fenster c0 t0 c1 t1 zeile
     ordner=$(mktemp -d "$arbeit/lauf.XXXXXX")
+    if [ -n "$mit_datei" ]; then printf '12\r\n7\r\n3\r\n' >"$ordner/Morvantis_.dat"; fi
     (cd "$ordner" && exec "$1") 2>/dev/null &
     pid=$!
     fenster=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
@@ -104,7 +119,9 @@ zeile() { # title, column, divisor, unit
         -v d="$3" -v e="$4" 'BEGIN { v = b ? sprintf("%7.3f", m / b) : "      -"
             printf "%-34s %9.2f %10.2f %9.2f %s  %s\n", t, b / d, m / d, (m - b) / d, v, e }'
 }
-echo "Memory and idle, median of $runs runs each, idle periods of $idle s, Xvfb :$nummer + openbox"
+fall="first starts, empty folder"
+[ -z "$mit_datei" ] || fall="later starts, folder with a counters file"
+echo "Memory and idle, median of $runs runs each ($fall), idle periods of $idle s, Xvfb :$nummer + openbox, one session bus"
 printf '%-34s %9s %10s %9s %7s\n' "" "floor" "Morvantis" "diff" "ratio"
 zeile "peak RSS after start" 1 1024 MiB
 zeile "RSS after start" 2 1024 MiB

@@ -32,20 +32,10 @@ constexpr QColor grau(128, 128, 128);
 constexpr QColor blau(0, 0, 255);
 constexpr QColor schwarz(0, 0, 0);
 
-// Where fontconfig knows no "MS Sans Serif", the metric twin of Arial stands in for it rather
-// than a much wider fallback.
-void schriftersatz_einrichten() {
-    if (QFont::substitutes(QStringLiteral("MS Sans Serif")).isEmpty()) {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-    }
-}
-
 } // namespace
 
 frm_Morvantis::frm_Morvantis(Spielmodell& modell, QWidget* parent)
     : QWidget(parent, fensterbau::feste_fensterart), m_modell(modell) {
-    schriftersatz_einrichten();
     steuerelemente_anlegen();
     Form_Load();
 }

@@ -5,9 +5,11 @@
 
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QHash>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,8 +17,36 @@
 
 namespace fensterbau {
 
+void schriftersatz_einrichten() {
+    const QString ms_sans_serif = QStringLiteral("MS Sans Serif");
+    if (QFont::substitutes(ms_sans_serif).isEmpty()) {
+        QFont::insertSubstitutions(ms_sans_serif,
+                                   {QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    }
+}
+
+namespace {
+
+// The family a font of `familie` ends up with: the family itself where it is installed or has no
+// substitutions, else its first installed substitute. A family without substitutions is left to
+// the toolkit as written, so no font database lookup is made for it.
+QString vorhandene_familie(const QString& familie) {
+    const QStringList ersatz = QFont::substitutes(familie);
+    if (ersatz.isEmpty() || QFontDatabase::hasFamily(familie)) {
+        return familie;
+    }
+    for (const QString& name : ersatz) {
+        if (QFontDatabase::hasFamily(name)) {
+            return name;
+        }
+    }
+    return familie;
+}
+
+} // namespace
+
 QFont schrift(const char* familie, double punkte, bool kursiv) {
-    QFont font{QString::fromLatin1(familie)};
+    QFont font{vorhandene_familie(QString::fromLatin1(familie))};
     font.setPointSizeF(punkte);
     font.setItalic(kursiv);
     return font;

@@ -33,6 +33,14 @@ constexpr Qt::WindowFlags feste_fensterart = Qt::Window | Qt::WindowTitleHint |
                                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                              Qt::MSWindowsFixedSizeDialogHint;
 
+// The program's font substitutions, for the whole application: where no "MS Sans Serif" is
+// installed, the metric twin of Arial stands in for it rather than a much wider fallback. Set
+// once before the first window is built (main does it, and so do the tests that build windows).
+void schriftersatz_einrichten();
+
+// A font of the family `familie`. Where that family is not installed but has substitutions, the
+// font asks directly for the first substitute that is installed, the family the toolkit would
+// end up with anyway: this spares it a fallback search for each size of the missing family.
 QFont schrift(const char* familie, double punkte, bool kursiv = false);
 
 // The dialog font the layouts were drawn for is narrow; Arial at 7.5 points has its widths, so

@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Fensterbau.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
@@ -60,6 +61,8 @@ class tst_riesige_eingaben : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // The font substitutions that main sets up for the program.
+        fensterbau::schriftersatz_einrichten();
     }
 
     void init() {

@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Fensterbau.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
@@ -57,7 +58,11 @@ class tst_viele_partien : public QObject {
 
 private slots:
     // German numbers have group separators, which the counts must not show.
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // The font substitutions that main sets up for the program.
+        fensterbau::schriftersatz_einrichten();
+    }
 
     void zehntausend_partien() {
         Arbeitsverzeichnis ordner;

@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Fensterbau.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 #include "frm_Spielregeln.h"
@@ -24,7 +25,11 @@ class tst_frm_Morvantis : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // The font substitutions that main sets up for the program.
+        fensterbau::schriftersatz_einrichten();
+    }
 
     void init() {
         m_ordner = std::make_unique<Arbeitsverzeichnis>();
@@ -104,7 +109,9 @@ private slots:
         QCOMPARE(spieler(1)->font().family(), QStringLiteral("Arial"));
         QCOMPARE(spieler(1)->font().pointSizeF(), 36.0);
         QCOMPARE(spieler(1)->alignment(), Qt::AlignCenter);
-        QCOMPARE(feld("txt_Spielausgang")->font().family(), QStringLiteral("MS Sans Serif"));
+        // "MS Sans Serif", or directly its installed substitute where it is missing.
+        QCOMPARE(feld("txt_Spielausgang")->font().family(),
+                 fensterbau::schrift("MS Sans Serif", 13.5).family());
         QCOMPARE(feld("txt_Spielausgang")->palette().color(QPalette::Text), QColor(0, 0, 255));
         QCOMPARE(label("lbl_2")->font().pointSizeF(), 18.0);
         QVERIFY(label("lbl_2")->font().italic());

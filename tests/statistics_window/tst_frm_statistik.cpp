@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Fensterbau.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
@@ -109,7 +110,11 @@ class tst_frm_Statistik : public QObject {
 
 private slots:
     // German numbers have group separators, which the counts must not show.
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        // The font substitutions that main sets up for the program.
+        fensterbau::schriftersatz_einrichten();
+    }
 
     void init() {
         m_ordner = std::make_unique<Arbeitsverzeichnis>();
