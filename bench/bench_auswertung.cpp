@@ -40,7 +40,8 @@ private slots:
         QFETCH(bool, malen);
         QFETCH(bool, datei);
 
-        Arbeitsverzeichnis ordner;
+        const auto ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(ordner);
         if (!datei) {
             QVERIFY(QDir().mkdir(QStringLiteral("Morvantis_.dat")));
         }

@@ -61,7 +61,8 @@ private slots:
     }
 
     void init() {
-        m_ordner = std::make_unique<Arbeitsverzeichnis>();
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
         m_fenster = std::make_unique<frm_Morvantis>(feste_ziehung({6, 1}));
         QVERIFY(nach_vorn(*m_fenster));
     }

@@ -59,7 +59,8 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
 
     void zehntausend_partien() {
-        Arbeitsverzeichnis ordner;
+        const auto ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(ordner);
         // Against 3, 4, 3 the draws 6 1, 5 5 and 4 3 win, lose and draw in turn.
         frm_Morvantis fenster(feste_ziehung({6, 1, 5, 5, 4, 3}));
         QVERIFY(nach_vorn(fenster));

@@ -100,7 +100,10 @@ class tst_Zaehlerdatei : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_ordner = std::make_unique<Arbeitsverzeichnis>(); }
+    void init() {
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
+    }
     void cleanup() { m_ordner.reset(); }
 
     void fehlende_datei_wird_mit_nullen_angelegt() {
@@ -158,14 +161,14 @@ private slots:
         QCOMPARE(gelesen.alles_lesbar, alles_lesbar);
 
         // The same through the file, which is left exactly as it was.
-        datei_schreiben(dateiname, inhalt);
+        QVERIFY(datei_schreiben(dateiname, inhalt));
         Zaehlerdatei datei;
         QCOMPARE(datei.zaehler_laden_oder_anlegen(), zaehler);
         QCOMPARE(dateiinhalt(dateiname), inhalt);
     }
 
     void schreiben_erzeugt_genau_drei_zeilen() {
-        datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\nmehr\r\n"));
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\nmehr\r\n")));
         Zaehlerdatei datei;
         QVERIFY(datei.zaehler_schreiben({0, 0, 0}));
         QCOMPARE(dateiinhalt(dateiname), drei_nullen);
@@ -179,7 +182,7 @@ private slots:
     // clearing still replaces them.
     void unlesbare_zaehler_werden_nicht_ueberschrieben() {
         const QByteArray unlesbar = QByteArrayLiteral("5\r\nzwei\r\n1\r\n");
-        datei_schreiben(dateiname, unlesbar);
+        QVERIFY(datei_schreiben(dateiname, unlesbar));
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
         QCOMPARE(spiel.partienstand().gewonnene_partien, 5);
@@ -232,7 +235,7 @@ private slots:
 
     // A link to a regular file is read and written through; the link itself stays.
     void verweis_auf_datei() {
-        datei_schreiben(QStringLiteral("echt.dat"), QByteArrayLiteral("4\r\n0\r\n0\r\n"));
+        QVERIFY(datei_schreiben(QStringLiteral("echt.dat"), QByteArrayLiteral("4\r\n0\r\n0\r\n")));
         QVERIFY(QFile::link(QStringLiteral("echt.dat"), dateiname));
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
@@ -279,7 +282,7 @@ private slots:
         b.partie_werten(gewinnzahlen());
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
-        datei_schreiben(dateiname, QByteArrayLiteral("10\r\n4\r\n2\r\n"));
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("10\r\n4\r\n2\r\n")));
         a.partie_werten(gewinnzahlen());
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("11\r\n4\r\n2\r\n"));
         QCOMPARE(zaehler_von(a), (Zaehler{11, 4, 2}));
@@ -380,7 +383,7 @@ private slots:
         const QByteArray zaehler = QByteArrayLiteral("5\r\n2\r\n1\r\n");
         auto privat = [] {
             QVERIFY(QDir().mkdir(QStringLiteral("opfer")));
-            datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n");
+            QVERIFY(datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n"));
             QVERIFY(QFile::setPermissions(QStringLiteral("opfer/privat.dat"),
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             QVERIFY(besitzer_setzen(QStringLiteral("opfer"), niemand));
@@ -394,7 +397,7 @@ private slots:
             const mode_t rechte = aufbau.endsWith(QLatin1String("sticky")) ? 01777 : 0777;
             QCOMPARE(::chmod(".", rechte), 0);
         } else {
-            datei_schreiben(dateiname, zaehler);
+            QVERIFY(datei_schreiben(dateiname, zaehler));
             QVERIFY(besitzer_setzen(hier, niemand));
             QVERIFY(
                 besitzer_setzen(dateiname, aufbau == QLatin1String("fremde_datei") ? 0 : niemand));
@@ -456,8 +459,8 @@ private slots:
             QSKIP("needs root to act as another user");
         }
         QVERIFY(QDir().mkdir(QStringLiteral("opfer")));
-        datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n");
-        datei_schreiben(QStringLiteral("eigen.dat"), "4\r\n0\r\n0\r\n");
+        QVERIFY(datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n"));
+        QVERIFY(datei_schreiben(QStringLiteral("eigen.dat"), "4\r\n0\r\n0\r\n"));
         QVERIFY(QFile::link(QStringLiteral("eigen.dat"), dateiname));
         for (const char* name : {"opfer", "opfer/privat.dat", "eigen.dat", "Morvantis_.dat"}) {
             QVERIFY(besitzer_setzen(QString::fromLatin1(name), niemand));
@@ -532,9 +535,9 @@ private slots:
             QSKIP("needs root to act as another user");
         }
         QVERIFY(QDir().mkdir(QStringLiteral("opfer")));
-        datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n");
+        QVERIFY(datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n"));
         QCOMPARE(::chmod("opfer/privat.dat", 0600), 0);
-        datei_schreiben(dateiname, drei_nullen);
+        QVERIFY(datei_schreiben(dateiname, drei_nullen));
         QCOMPARE(::chmod(qPrintable(dateiname), 0644), 0);
         for (const char* name : {"opfer", "opfer/privat.dat", "Morvantis_.dat"}) {
             QVERIFY(besitzer_setzen(QString::fromLatin1(name), niemand));
@@ -591,7 +594,7 @@ private slots:
     void zugriffsrechte_bleiben_erhalten() {
         QFETCH(int, vorher);
         QFETCH(int, nachher);
-        datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n"));
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n")));
         QCOMPARE(::chmod(qPrintable(dateiname), mode_t(vorher)), 0);
         Zaehlerdatei datei;
         datei.zaehler_laden_oder_anlegen();
