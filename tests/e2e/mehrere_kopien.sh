@@ -50,7 +50,6 @@ play() { # play WINDOW
     xdotool mousemove --window "$1" 288 92 click 1
     sleep 0.05
 }
-not() { ! "$@"; }
 
 # Whether the chart in a screenshot of a statistics window shows only its light cyan ground
 # (inside the focus line).
