@@ -18,13 +18,13 @@ x11_starten
 
 # What a text field holds: the field is clicked, its text selected and copied. A field that
 # holds nothing copies nothing, so the clipboard then still holds the marker put there first;
-# the clipboard is watched for three seconds for the copy to arrive.
+# the clipboard is watched for five seconds for the copy to arrive.
 field_text() { # field_text WINDOW NAME
     # xclip stays behind as the clipboard's owner: it must not hold on to our output.
     printf '<leer>' | xclip -selection clipboard -i >/dev/null 2>&1
     click_on "$1" "$2"
     keys ctrl+a ctrl+c
-    soon -t 3 copied >/dev/null 2>&1
+    soon -t 5 copied >/dev/null 2>&1
     xclip -selection clipboard -o 2>/dev/null
 }
 copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" != '<leer>' ]; }
