@@ -16,9 +16,9 @@ namespace {
 bool ausgeben(std::FILE* datei, std::string_view fenster, fensterbau::Anordnung anordnung) {
     for (const fensterbau::Rechteck& zeile : anordnung) {
         const QRect r = zeile.in_pixeln();
-        if (std::fprintf(datei, "%.*s\t%.*s\t%d\t%d\t%d\t%d\n", int(fenster.size()),
-                         fenster.data(), int(zeile.name.size()), zeile.name.data(), r.x(), r.y(),
-                         r.width(), r.height()) < 0) {
+        if (std::fprintf(datei, "%.*s\t%.*s\t%d\t%d\t%d\t%d\n", int(fenster.size()), fenster.data(),
+                         int(zeile.name.size()), zeile.name.data(), r.x(), r.y(), r.width(),
+                         r.height()) < 0) {
             return false;
         }
     }
