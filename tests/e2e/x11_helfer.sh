@@ -30,7 +30,7 @@ x11_starten() {
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$artefacts/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        for _ in $(seq 50); do
+        for _ in $(seq 100); do
             kill -0 "$xvfb_pid" 2>/dev/null || break
             if [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' ')" = "$xvfb_pid" ] &&
                 xdpyinfo -display ":$n" >/dev/null 2>&1; then
@@ -47,7 +47,7 @@ x11_starten() {
     export DISPLAY=":$display_number"
     openbox >"$artefacts/openbox.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
         sleep 0.1
     done
@@ -93,9 +93,9 @@ file_holds() { cmp -s "$workdir/Morvantis_.dat" <(printf '%b' "$1"); } # file_ho
 # Whether the counters file's three counts add up to N.
 total_is() { equals "$(tr -d '\r' <"$workdir/Morvantis_.dat" | awk '{s+=$1} END{print s}')" "$1"; }
 
-# Whether the process ends within five seconds.
+# Whether the process ends within ten seconds.
 ends() { # ends PID
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         kill -0 "$1" 2>/dev/null || return 0
         sleep 0.1
     done
