@@ -148,7 +148,7 @@ typed 5
 keys Return
 check "a game by keys alone" soon total_is 1
 keys Tab Tab Tab space # from Enter past the outcome field and neu to Statistik
-if stats=$(wait_window '^Statistik$') && soon active "$stats"; then
+if stats=$(wait_window '^Statistik$') && soon active "$stats" && wait_drawn "$stats"; then
     keys Tab space # from the chart to Löschen
     check "Löschen by the Space key" soon file_holds '0\r\n0\r\n0\r\n'
     keys Tab Return # OK

@@ -38,6 +38,7 @@ start_game || { echo "FAIL: the game window did not open" >&2; exit 1; }
 keys F1
 if regeln=$(wait_window '^Spielregeln$'); then
     check "F1 opens the rules window, active" soon active "$regeln"
+    wait_drawn "$regeln"
     shot "$regeln" regeln
     keys Escape
     check "Escape closes it" soon gone "$regeln"
@@ -67,6 +68,7 @@ if stats=$(wait_window '^Statistik$'); then
     check "a click on the game window activates it" soon active "$game"
     statistik_button
     check "Statistik activates a shown statistics window" soon active "$stats"
+    wait_drawn "$stats"
 
     # F1 from the statistics window; the close box closes the rules window, F1 opens it again.
     keys F1
@@ -105,7 +107,7 @@ check "dark digits on green" \
 check "dark digits on red" \
     channel_below 1 60 "$(darkest_in spiel-dunkel 'txt_Zahl_Computer(1)' 4)"
 keys F1
-if regeln=$(wait_window '^Spielregeln$') && soon active "$regeln"; then
+if regeln=$(wait_window '^Spielregeln$') && soon active "$regeln" && wait_drawn "$regeln"; then
     shot "$regeln" regeln-dunkel
     keys Escape
     soon gone "$regeln"

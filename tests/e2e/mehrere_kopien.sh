@@ -84,6 +84,7 @@ for n in 1 2 3; do
     game_pids+=("$pid")
     copies+=("$window")
     activate "$window"
+    wait_drawn "$window"
     typed 3
     typed 4
 done
@@ -126,6 +127,7 @@ check "and shows in copy 1's chart" \
 read -r pid4 window4 <<<"$(start_copy LD_PRELOAD="$anhalten" ASAN_OPTIONS=verify_asan_link_order=0)"
 if [ -n "$window4" ]; then
     activate "$window4"
+    wait_drawn "$window4"
     typed 3
     typed 4
     xdotool key Return

@@ -60,9 +60,25 @@ start_game() {
     (cd "$workdir" && exec env "$@" "$program") >>"$artefacts/program.log" 2>&1 &
     game_pid=$!
     pids+=("$game_pid")
-    game=$(wait_window '^Morvantis$') || return 1
-    soon active "$game"
+    game=$(wait_window '^Morvantis$') || { echo "  no game window was mapped" >&2; return 1; }
+    # The window manager gives a new window the focus. Where a loaded machine has it still busy
+    # with something else, it is asked once more, as a click on the window would.
+    if ! soon active "$game" 2>/dev/null; then
+        echo "  the game window is not active yet; activating it" >&2
+        xdotool windowactivate --sync "$game" 2>/dev/null
+        soon active "$game" || return 1
+    fi
+    wait_drawn "$game"
 }
+
+# Waits until a window has been drawn: keys sent to a program before it has drawn its new
+# window can be lost on a loaded machine. Drawn, it shows more than one colour.
+wait_drawn() { # wait_drawn WINDOW
+    local bild="gezeichnet-$1"
+    soon _shot_and "$1" "$bild" several_colours "$bild" || return 1
+    rm -f "$artefacts/$bild.png"
+}
+several_colours() { [ "$(convert "$artefacts/$1.png" -format %k info:)" -gt 1 ]; }
 
 # The scripts wait for what they expect to see, never for a fixed time: the program handles
 # the keys and clicks sent to it in their order, but at its own pace, slow on a loaded machine.
