@@ -6,9 +6,12 @@
 // and push buttons at the same places, with the same texts and the same fonts requested), and a
 // second window like the statistics window that the button at the "Statistik" place opens.
 // There is no game: no rules, no counters file, no translation, no icon, no colours. The fonts
-// come from the program's own font helper, so that both ask the toolkit for the same faces.
+// come from the program's own font helper, so that both ask the toolkit for the same faces; the
+// places come from the windows' layout tables, which are constants in headers.
 
 #include "Fensterbau.h"
+#include "Layout_frm_Morvantis.h"
+#include "Layout_frm_Statistik.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,8 +21,12 @@
 
 namespace {
 
-constexpr QRect twips(int links, int oben, int breite, int hoehe) {
-    return {links / 15, oben / 15, breite / 15, hoehe / 15};
+QRect spiel(const char* name) {
+    return fensterbau::rechteck(anordnung_frm_Morvantis, name);
+}
+
+QRect statistik(const char* name) {
+    return fensterbau::rechteck(anordnung_frm_Statistik, name);
 }
 
 constexpr Qt::WindowFlags fensterart = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -50,19 +57,19 @@ QWidget* zweites_fenster() {
     auto* fenster = new QWidget(nullptr, fensterart);
     fenster->setAttribute(Qt::WA_DeleteOnClose);
     fenster->setWindowTitle(QStringLiteral("Statistik"));
-    fenster->setFixedSize(5730 / 15, 2220 / 15);
+    fenster->setFixedSize(statistik("frm_Statistik").size());
     fenster->setFont(schrift("Arial", 7.5));
     auto* bild = new QWidget(fenster);
-    bild->setGeometry(twips(3600, 240, 1935, 1695));
+    bild->setGeometry(statistik("Bild"));
     bild->setAutoFillBackground(true);
-    for (int i = 0; i < 3; ++i) {
-        label(fenster, twips(2160, 360 + i * 360, 1095, 255), QStringLiteral(" 0"));
+    for (const char* anzahl : {"lbl_Anzahl(0)", "lbl_Anzahl(1)", "lbl_Anzahl(2)"}) {
+        label(fenster, statistik(anzahl), QStringLiteral(" 0"));
     }
-    knopf(fenster, twips(240, 1440, 1575, 495), QStringLiteral("Löschen"));
-    knopf(fenster, twips(2160, 1440, 1215, 495), QStringLiteral("OK"));
-    label(fenster, twips(240, 360, 1695, 255), QStringLiteral("gewonnene Partien:"));
-    label(fenster, twips(240, 720, 1695, 255), QStringLiteral("verlorene Partien:"));
-    label(fenster, twips(240, 1080, 1695, 255), QStringLiteral("ausgeglichene Partien:"));
+    knopf(fenster, statistik("cmd_Loeschen"), QStringLiteral("Löschen"));
+    knopf(fenster, statistik("cmd_OK"), QStringLiteral("OK"));
+    label(fenster, statistik("Label1"), QStringLiteral("gewonnene Partien:"));
+    label(fenster, statistik("Label2"), QStringLiteral("verlorene Partien:"));
+    label(fenster, statistik("Label3"), QStringLiteral("ausgeglichene Partien:"));
     return fenster;
 }
 
@@ -76,27 +83,29 @@ int main(int argc, char* argv[]) {
 
     QWidget fenster(nullptr, fensterart);
     fenster.setWindowTitle(QStringLiteral("Boden"));
-    fenster.setFixedSize(8730 / 15, 2850 / 15);
+    fenster.setFixedSize(spiel("frm_Morvantis").size());
     fenster.setFont(schrift("Arial", 7.5));
 
-    label(&fenster, twips(360, 240, 3495, 255),
+    label(&fenster, spiel("lbl_1"),
           QStringLiteral("Wählen Sie drei Zahlen, deren Summe 10 ergibt:"));
     QLineEdit* erstes_feld = nullptr;
-    for (int links : {240, 1440, 2640, 5040, 6240, 7440}) {
-        auto* txt = feld(&fenster, twips(links, 720, 975, 885));
+    for (const char* name :
+         {"txt_Zahl_Spieler(1)", "txt_Zahl_Spieler(2)", "txt_Zahl_Spieler(3)",
+          "txt_Zahl_Computer(1)", "txt_Zahl_Computer(2)", "txt_Zahl_Computer(3)"}) {
+        auto* txt = feld(&fenster, spiel(name));
         txt->setFont(schrift("Arial", 36));
         txt->setAlignment(Qt::AlignCenter);
         if (erstes_feld == nullptr) {
             erstes_feld = txt;
         }
     }
-    label(&fenster, twips(240, 1800, 3375, 255), {})->setFont(schrift("Arial", 9.75));
-    label(&fenster, twips(5040, 1800, 3375, 255), {})->setFont(schrift("Arial", 9.75));
-    knopf(&fenster, twips(3840, 720, 975, 1335), QStringLiteral("Enter"));
-    feld(&fenster, twips(5040, 2160, 3375, 495))->setFont(schrift("MS Sans Serif", 13.5));
-    knopf(&fenster, twips(240, 2160, 3375, 495), QStringLiteral("neu"));
-    auto* zweites = knopf(&fenster, twips(3840, 2160, 975, 495), QStringLiteral("Statistik"));
-    label(&fenster, twips(4200, 120, 4455, 495), QStringLiteral("Wie sind die Spielregeln?"))
+    label(&fenster, spiel("lbl_Gewinn_Spieler"), {})->setFont(schrift("Arial", 9.75));
+    label(&fenster, spiel("lbl_Gewinn_Computer"), {})->setFont(schrift("Arial", 9.75));
+    knopf(&fenster, spiel("cmd_Enter"), QStringLiteral("Enter"));
+    feld(&fenster, spiel("txt_Spielausgang"))->setFont(schrift("MS Sans Serif", 13.5));
+    knopf(&fenster, spiel("cmd_neu"), QStringLiteral("neu"));
+    auto* zweites = knopf(&fenster, spiel("cmd_Statistik"), QStringLiteral("Statistik"));
+    label(&fenster, spiel("lbl_2"), QStringLiteral("Wie sind die Spielregeln?"))
         ->setFont(schrift("MS Sans Serif", 18, true));
 
     QObject::connect(zweites, &QPushButton::clicked, &fenster, [] {

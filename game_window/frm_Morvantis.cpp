@@ -6,6 +6,7 @@
 #include "Ansage.h"
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
+#include "Layout_frm_Morvantis.h"
 #include "Spielmodell.h"
 #include "Zahlentext.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 using fensterbau::faerben;
 using fensterbau::schrift;
-using fensterbau::twips;
 
 constexpr QColor hellgrau(192, 192, 192);
 constexpr QColor gruen(0, 255, 0);
@@ -50,7 +50,7 @@ void frm_Morvantis::steuerelemente_anlegen() {
     setObjectName(QStringLiteral("frm_Morvantis"));
     setWindowTitle(QStringLiteral("Morvantis"));
     setWindowIcon(fenstersymbole::spielfenster());
-    setFixedSize(fensterbau::pixel(8730), fensterbau::pixel(2850));
+    setFixedSize(fensterbau::rechteck(anordnung_frm_Morvantis, "frm_Morvantis").size());
     setFont(fensterbau::dialogschrift());
     faerben(this, QPalette::Window, hellgrau);
     setAutoFillBackground(true);
@@ -58,10 +58,14 @@ void frm_Morvantis::steuerelemente_anlegen() {
     // Labels keep the desktop's face colour on their opaque background, not the window's grey.
     const QPalette desktop = QApplication::palette();
     const QColor flaechenfarbe = desktop.color(QPalette::Window);
-    auto label = [&](const char* name, QRect rechteck, const QString& text) {
+    // Every control stands where the layout table puts the rectangle of its name.
+    auto ort = [](const QString& name) {
+        return fensterbau::rechteck(anordnung_frm_Morvantis, name);
+    };
+    auto label = [&](const char* name, const QString& text) {
         auto* lbl = new QLabel(text, this);
         lbl->setObjectName(QString::fromLatin1(name));
-        lbl->setGeometry(rechteck);
+        lbl->setGeometry(ort(lbl->objectName()));
         lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         lbl->setAutoFillBackground(true);
         faerben(lbl, QPalette::Window, flaechenfarbe);
@@ -69,52 +73,47 @@ void frm_Morvantis::steuerelemente_anlegen() {
     };
     // A field of fixed background has a fixed text colour too, so that a dark desktop's light
     // text never stands on it.
-    auto feld = [&](const QString& name, QRect rechteck, const QColor& hintergrund,
-                    const QColor& schrift_farbe) {
+    auto feld = [&](const QString& name, const QColor& hintergrund, const QColor& schrift_farbe) {
         auto* txt = new QLineEdit(this);
         txt->setObjectName(name);
-        txt->setGeometry(rechteck);
+        txt->setGeometry(ort(name));
         faerben(txt, QPalette::Base, hintergrund);
         faerben(txt, QPalette::Text, schrift_farbe);
         return txt;
     };
-    auto zahlenfeld = [&](const char* name, int index, int links, const QColor& hintergrund) {
-        auto* txt = feld(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index),
-                         twips(links, 720, 975, 885), hintergrund, schwarz);
+    auto zahlenfeld = [&](const char* name, int index, const QColor& hintergrund) {
+        auto* txt = feld(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index), hintergrund,
+                         schwarz);
         txt->setFont(schrift("Arial", 36));
         txt->setAlignment(Qt::AlignCenter);
         return txt;
     };
-    auto knopf = [&](const char* name, QRect rechteck, const QString& text) {
-        return fensterbau::knopf(*this, name, rechteck, text);
+    auto knopf = [&](const char* name, const QString& text) {
+        return fensterbau::knopf(*this, name, ort(QString::fromLatin1(name)), text);
     };
 
     // Created in tab order, which Qt takes as the focus chain; labels never take the focus.
-    m_lbl_1 = label("lbl_1", twips(360, 240, 3495, 255),
-                    QStringLiteral("Wählen Sie drei Zahlen, deren Summe 10 ergibt:"));
+    m_lbl_1 = label("lbl_1", QStringLiteral("Wählen Sie drei Zahlen, deren Summe 10 ergibt:"));
     for (int k = 1; k <= 3; ++k) {
-        m_txt_Zahl_Spieler[k - 1] = zahlenfeld("txt_Zahl_Spieler", k, 240 + (k - 1) * 1200, gruen);
+        m_txt_Zahl_Spieler[k - 1] = zahlenfeld("txt_Zahl_Spieler", k, gruen);
     }
     for (int k = 1; k <= 3; ++k) {
-        m_txt_Zahl_Computer[k - 1] = zahlenfeld("txt_Zahl_Computer", k, 5040 + (k - 1) * 1200, rot);
+        m_txt_Zahl_Computer[k - 1] = zahlenfeld("txt_Zahl_Computer", k, rot);
     }
-    m_lbl_Gewinn_Spieler = label("lbl_Gewinn_Spieler", twips(240, 1800, 3375, 255), {});
+    m_lbl_Gewinn_Spieler = label("lbl_Gewinn_Spieler", {});
     m_lbl_Gewinn_Spieler->setFont(schrift("Arial", 9.75));
     faerben(m_lbl_Gewinn_Spieler, QPalette::Window, gruen);
     faerben(m_lbl_Gewinn_Spieler, QPalette::WindowText, schwarz);
-    m_lbl_Gewinn_Computer = label("lbl_Gewinn_Computer", twips(5040, 1800, 3375, 255), {});
+    m_lbl_Gewinn_Computer = label("lbl_Gewinn_Computer", {});
     m_lbl_Gewinn_Computer->setFont(schrift("Arial", 9.75));
     faerben(m_lbl_Gewinn_Computer, QPalette::Window, rot);
     faerben(m_lbl_Gewinn_Computer, QPalette::WindowText, schwarz);
-    m_cmd_Enter = knopf("cmd_Enter", twips(3840, 720, 975, 1335), QStringLiteral("Enter"));
-    m_txt_Spielausgang =
-        feld(QStringLiteral("txt_Spielausgang"), twips(5040, 2160, 3375, 495), grau, blau);
+    m_cmd_Enter = knopf("cmd_Enter", QStringLiteral("Enter"));
+    m_txt_Spielausgang = feld(QStringLiteral("txt_Spielausgang"), grau, blau);
     m_txt_Spielausgang->setFont(schrift("MS Sans Serif", 13.5));
-    m_cmd_neu = knopf("cmd_neu", twips(240, 2160, 3375, 495), QStringLiteral("neu"));
-    m_cmd_Statistik =
-        knopf("cmd_Statistik", twips(3840, 2160, 975, 495), QStringLiteral("Statistik"));
-    m_lbl_2 =
-        label("lbl_2", twips(4200, 120, 4455, 495), QStringLiteral("Wie sind die Spielregeln?"));
+    m_cmd_neu = knopf("cmd_neu", QStringLiteral("neu"));
+    m_cmd_Statistik = knopf("cmd_Statistik", QStringLiteral("Statistik"));
+    m_lbl_2 = label("lbl_2", QStringLiteral("Wie sind die Spielregeln?"));
     m_lbl_2->setFont(schrift("MS Sans Serif", 18, true));
     faerben(m_lbl_2, QPalette::WindowText, blau);
     // The blue question is drawn for a light face; a dark desktop's face would swallow it.

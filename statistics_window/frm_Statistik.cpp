@@ -7,6 +7,7 @@
 #include "Ergebnisdiagramm.h"
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
+#include "Layout_frm_Statistik.h"
 #include "Meldungen.h"
 #include "Spielmodell.h"
 
@@ -19,9 +20,6 @@
 #include <cstdint>
 
 namespace {
-
-using fensterbau::pixel;
-using fensterbau::twips;
 
 constexpr QColor rot(255, 0, 0);
 constexpr QColor blau(0, 0, 255);
@@ -67,31 +65,34 @@ void frm_Statistik::steuerelemente_anlegen() {
     setObjectName(QStringLiteral("frm_Statistik"));
     setWindowTitle(QStringLiteral("Statistik"));
     setWindowIcon(fenstersymbole::statistikfenster());
-    setFixedSize(pixel(5730), pixel(2220));
+    setFixedSize(fensterbau::rechteck(anordnung_frm_Statistik, "frm_Statistik").size());
     setFont(fensterbau::dialogschrift());
 
-    auto label = [&](const QString& name, QRect rechteck, const QString& text) {
+    // Every control stands where the layout table puts the rectangle of its name.
+    auto ort = [](const QString& name) {
+        return fensterbau::rechteck(anordnung_frm_Statistik, name);
+    };
+    auto label = [&](const QString& name, const QString& text) {
         auto* lbl = new QLabel(text, this);
         lbl->setObjectName(name);
-        lbl->setGeometry(rechteck);
+        lbl->setGeometry(ort(name));
         lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // The labels show the window's own face colour through.
         return lbl;
     };
-    auto knopf = [&](const char* name, QRect rechteck, const QString& text) {
-        return fensterbau::knopf(*this, name, rechteck, text);
+    auto knopf = [&](const char* name, const QString& text) {
+        return fensterbau::knopf(*this, name, ort(QString::fromLatin1(name)), text);
     };
 
     // Created in tab order, which Qt takes as the focus chain; labels never take the focus.
     m_Bild = new Ergebnisdiagramm(this);
     m_Bild->setObjectName(QStringLiteral("Bild"));
-    m_Bild->setGeometry(twips(3600, 240, 1935, 1695));
+    m_Bild->setGeometry(ort(m_Bild->objectName()));
 
     const std::array<const char*, 3> texte{"gewonnen", "verloren", "ausgleich"};
     for (int i = 0; i < 3; ++i) {
         m_lbl_Anzahl[i] =
-            label(QStringLiteral("lbl_Anzahl(%1)").arg(i), twips(2160, 360 + i * 360, 1095, 255),
-                  QString::fromLatin1(texte[i]));
+            label(QStringLiteral("lbl_Anzahl(%1)").arg(i), QString::fromLatin1(texte[i]));
     }
     // The red and the blue count are drawn for a light face. On a dark desktop all three counts
     // stand on the light face, in their colours and black, so that they read as well as there.
@@ -108,14 +109,11 @@ void frm_Statistik::steuerelemente_anlegen() {
         }
     }
 
-    m_cmd_Loeschen = knopf("cmd_Loeschen", twips(240, 1440, 1575, 495), QStringLiteral("Löschen"));
-    m_cmd_OK = knopf("cmd_OK", twips(2160, 1440, 1215, 495), QStringLiteral("OK"));
-    m_Label1 = label(QStringLiteral("Label1"), twips(240, 360, 1695, 255),
-                     QStringLiteral("gewonnene Partien:"));
-    m_Label2 = label(QStringLiteral("Label2"), twips(240, 720, 1695, 255),
-                     QStringLiteral("verlorene Partien:"));
-    m_Label3 = label(QStringLiteral("Label3"), twips(240, 1080, 1695, 255),
-                     QStringLiteral("ausgeglichene Partien:"));
+    m_cmd_Loeschen = knopf("cmd_Loeschen", QStringLiteral("Löschen"));
+    m_cmd_OK = knopf("cmd_OK", QStringLiteral("OK"));
+    m_Label1 = label(QStringLiteral("Label1"), QStringLiteral("gewonnene Partien:"));
+    m_Label2 = label(QStringLiteral("Label2"), QStringLiteral("verlorene Partien:"));
+    m_Label3 = label(QStringLiteral("Label3"), QStringLiteral("ausgeglichene Partien:"));
     // Each caption labels its count, so that a screen reader reads the two as one.
     m_Label1->setBuddy(m_lbl_Anzahl[0]);
     m_Label2->setBuddy(m_lbl_Anzahl[1]);
@@ -125,7 +123,7 @@ void frm_Statistik::steuerelemente_anlegen() {
     m_ansage = new Ansage(*this);
 
     // In the free strip below the buttons; hidden while saving works.
-    m_lbl_Hinweis = label(QStringLiteral("lbl_Hinweis"), twips(240, 1950, 5295, 255), {});
+    m_lbl_Hinweis = label(QStringLiteral("lbl_Hinweis"), {});
     m_lbl_Hinweis->hide();
 
     connect(m_cmd_Loeschen, &QPushButton::clicked, this, &frm_Statistik::cmd_Loeschen_Click);
@@ -133,9 +131,10 @@ void frm_Statistik::steuerelemente_anlegen() {
 }
 
 void frm_Statistik::Form_Load(const QWidget& spielfenster) {
-    // Outer edges in screen coordinates: 2000 twips right of and 3000 twips below the game
-    // window's outer top left corner.
-    move(spielfenster.frameGeometry().topLeft() + QPoint(pixel(2000), pixel(3000)));
+    // Outer edges in screen coordinates, where the layout places the window relative to the
+    // game window's outer top left corner.
+    move(spielfenster.frameGeometry().topLeft() +
+         fensterbau::rechteck(anordnung_frm_Statistik, "frm_Statistik").topLeft());
     m_Bild->setFocus();
 }
 

@@ -5,6 +5,7 @@
 
 // Helpers for the tests that drive the windows.
 
+#include "Anordnung.h"
 #include "Testhilfen.h"
 
 #include <QApplication>
@@ -36,6 +37,36 @@ inline QWidget* fenster_namens(const char* name) {
         }
     }
     return nullptr;
+}
+
+// Whether a layout table is sound: every control lies inside the client area of the window
+// (the row named `fenster`), and no two controls overlap. Names the offending rows where not.
+[[nodiscard]] inline bool anordnung_stimmig(fensterbau::Anordnung anordnung, const char* fenster) {
+    const fensterbau::Rechteck* flaeche = fensterbau::finden(anordnung, fenster);
+    if (!flaeche) {
+        qWarning("the layout has no row %s", fenster);
+        return false;
+    }
+    const QRect innen(QPoint(0, 0), flaeche->in_pixeln().size());
+    bool stimmig = true;
+    for (std::size_t i = 0; i < anordnung.size(); ++i) {
+        const fensterbau::Rechteck& a = anordnung[i];
+        if (&a == flaeche) {
+            continue;
+        }
+        if (a.in_pixeln().isEmpty() || !innen.contains(a.in_pixeln())) {
+            qWarning("%s lies outside the window", a.name.data());
+            stimmig = false;
+        }
+        for (std::size_t j = i + 1; j < anordnung.size(); ++j) {
+            const fensterbau::Rechteck& b = anordnung[j];
+            if (&b != flaeche && a.in_pixeln().intersects(b.in_pixeln())) {
+                qWarning("%s overlaps %s", a.name.data(), b.name.data());
+                stimmig = false;
+            }
+        }
+    }
+    return stimmig;
 }
 
 // The contrast ratio of two colours (1 to 21), from their relative luminance.
@@ -78,6 +109,17 @@ inline double lesbarkeit(QWidget* w) {
         am_meisten = std::max(am_meisten, kontrast(QColor(grund), QColor(it.key())));
     }
     return am_meisten;
+}
+
+// Whether a text on a dark or high-contrast desktop reads at least as well as in the light look,
+// or well enough (4.5 : 1) where the light look reads better; says the figures where not. Thin
+// strokes are smoothed a little differently on every ground: 5 % leeway.
+[[nodiscard]] inline bool lesbar_wie_im_hellen(double dunkel, double hell) {
+    if (dunkel >= 0.95 * std::min(hell, 4.5)) {
+        return true;
+    }
+    qWarning("%.2f : 1 on the dark desktop, %.2f : 1 in the light look", dunkel, hell);
+    return false;
 }
 
 // Desktop colours for the tests of dark and high-contrast looks.

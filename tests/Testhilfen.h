@@ -37,12 +37,23 @@ inline Spiel::Zufallsquelle feste_ziehung(std::vector<int> zahlen) {
     };
 }
 
-// Makes a fresh empty folder the working directory for as long as it lives.
+// Helpers never check with QVERIFY or QCOMPARE themselves: those end only the helper, and the
+// test would go on after a failed step. A helper that can fail returns whether it succeeded
+// ([[nodiscard]], so the compiler insists on a look), says why not on the test's output, and
+// the test checks the result with QVERIFY, which ends the test there.
+
+// Makes a fresh empty folder the working directory for as long as it lives. Made only by
+// anlegen(), which gives nothing where no such folder can be made, so that no test runs on in
+// the folder it was started from.
 class Arbeitsverzeichnis {
 public:
-    Arbeitsverzeichnis() : m_vorher(QDir::currentPath()) {
-        QVERIFY2(m_ordner.isValid(), "no temporary folder");
-        QDir::setCurrent(m_ordner.path());
+    [[nodiscard]] static std::unique_ptr<Arbeitsverzeichnis> anlegen() {
+        std::unique_ptr<Arbeitsverzeichnis> ordner(new Arbeitsverzeichnis);
+        if (!ordner->m_ordner.isValid() || !QDir::setCurrent(ordner->m_ordner.path())) {
+            qWarning("no temporary working folder: %s", qPrintable(ordner->m_ordner.errorString()));
+            return nullptr;
+        }
+        return ordner;
     }
     ~Arbeitsverzeichnis() { QDir::setCurrent(m_vorher); }
     Arbeitsverzeichnis(const Arbeitsverzeichnis&) = delete;
@@ -51,6 +62,8 @@ public:
     QString pfad(const QString& name = QString()) const { return m_ordner.filePath(name); }
 
 private:
+    Arbeitsverzeichnis() : m_vorher(QDir::currentPath()) {}
+
     QString m_vorher;
     QTemporaryDir m_ordner;
 };
@@ -60,10 +73,15 @@ inline QByteArray dateiinhalt(const QString& name) {
     return datei.open(QIODevice::ReadOnly) ? datei.readAll() : QByteArray("<nicht lesbar>");
 }
 
-inline void datei_schreiben(const QString& name, const QByteArray& inhalt) {
+// Writes a file in full; whether it did.
+[[nodiscard]] inline bool datei_schreiben(const QString& name, const QByteArray& inhalt) {
     QFile datei(name);
-    QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(datei.write(inhalt), inhalt.size());
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        datei.write(inhalt) != inhalt.size() || !datei.flush()) {
+        qWarning("cannot write %s: %s", qPrintable(name), qPrintable(datei.errorString()));
+        return false;
+    }
+    return true;
 }
 
 inline const QByteArray drei_nullen = QByteArrayLiteral("0\r\n0\r\n0\r\n");
@@ -73,18 +91,26 @@ inline Zahlentripel gewinnzahlen() {
     return Zahlentripel{{3, 3, 4}};
 }
 
-// Counts the paint events a widget receives.
+// Counts the paint events the widgets it filters receive; with a name, only those of the
+// objects of that name (so that it can watch the whole application for a window not made yet).
 class Malzaehler : public QObject {
 public:
+    Malzaehler() = default;
+    explicit Malzaehler(const QString& name) : m_name(name) {}
+
     int anzahl = 0;
 
 protected:
-    bool eventFilter(QObject* /*objekt*/, QEvent* ereignis) override {
-        if (ereignis->type() == QEvent::Paint) {
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Paint &&
+            (m_name.isEmpty() || objekt->objectName() == m_name)) {
             ++anzahl;
         }
         return false;
     }
+
+private:
+    QString m_name;
 };
 
 } // namespace testhilfen

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "Anordnung.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QFont>
@@ -17,15 +19,6 @@ class QWidget;
 
 // The building blocks every window of the game is made of.
 namespace fensterbau {
-
-// The layouts are given in twips; 15 twips make one device-independent pixel.
-constexpr int pixel(int twips) {
-    return twips / 15;
-}
-
-constexpr QRect twips(int links, int oben, int breite, int hoehe) {
-    return {pixel(links), pixel(oben), pixel(breite), pixel(hoehe)};
-}
 
 // A top-level window of fixed size with a caption, a system menu and a close box, and no
 // minimise or maximise box.

@@ -83,10 +83,23 @@ def warten_bis(bedingung, sekunden=10.0):
     return False
 
 
-def tasten(*namen):
-    """Presses keys on the real display, then waits until nothing more is heard."""
+def ruhig(stille=0.3, sekunden=10.0):
+    """Listens until nothing new has been heard for `stille` seconds (`sekunden` at most)."""
+    ende = time.monotonic() + sekunden
+    while time.monotonic() < ende:
+        vorher = len(gehoert)
+        pumpen(stille)
+        if len(gehoert) == vorher:
+            return
+
+
+def tasten(*namen, erwartet=0):
+    """Presses keys on the real display, waits until at least `erwartet` new things are heard,
+    then until nothing more is heard, so that what follows the keys shows too."""
+    vorher = len(gehoert)
     subprocess.run(["xdotool", "key", "--delay", "80", *namen], check=True)
-    pumpen(0.6)
+    warten_bis(lambda: len(gehoert) >= vorher + erwartet)
+    ruhig()
 
 
 def gehoert_seit(anfang):
@@ -174,16 +187,16 @@ try:
 
     # --- One full game: digit, digit, Return -----------------------------------------------
     anfang_partie = len(gehoert)
-    tasten("3")
+    tasten("3", erwartet=1)
     pruefe("after the first digit the focus is heard in field 2",
            gehoert[-1:] == ["Fokus: text 'Ihre zweite Zahl'"], gehoert_seit(anfang_partie))
     anfang = len(gehoert)
-    tasten("4")
+    tasten("4", erwartet=2)
     pruefe("the third number is announced and the focus heard on Enter",
            gehoert_seit(anfang) == ["Fokus: push button 'Enter' (Wertet die Partie aus)",
                                     "Ansage: Dritte Zahl: 3"], gehoert_seit(anfang))
     anfang = len(gehoert)
-    tasten("Return")
+    tasten("Return", erwartet=1)
     ansagen = ansagen_seit(anfang)
     pruefe("the result is announced once, and nothing else is heard",
            len(ansagen) == 1 and len(gehoert_seit(anfang)) == 1, gehoert_seit(anfang))
@@ -205,16 +218,16 @@ try:
     partie = gehoert[anfang_partie:]
 
     # --- Refusals --------------------------------------------------------------------------
-    tasten("Tab", "Tab", "Return")  # past the outcome field to "neu": a new game
+    tasten("Tab", "Tab", "Return", erwartet=3)  # past the outcome field to "neu": a new game
     anfang = len(gehoert)
-    tasten("7")
-    tasten("5")
+    tasten("7", erwartet=1)
+    tasten("5", erwartet=2)
     pruefe("a pair above 10: the focus is heard in field 1 and the refusal announced",
            gehoert_seit(anfang)[-2:] == [
                "Fokus: text 'Ihre erste Zahl' (Wählen Sie drei Zahlen, deren Summe 10 ergibt:)",
                "Ansage: Summe über 10, bitte zwei neue Zahlen."], gehoert_seit(anfang))
     anfang = len(gehoert)
-    tasten("a")
+    tasten("a", erwartet=1)
     pruefe("a letter is removed and that announced",
            ansagen_seit(anfang) == ["Keine Zahl, entfernt."], gehoert_seit(anfang))
 
@@ -222,7 +235,8 @@ try:
     anfang = len(gehoert)
     tasten("shift+Tab", "space")  # from field 1 back to "Statistik"
     pruefe("the statistics window appears", warten_bis(lambda: fenster("Statistik") is not None))
-    pumpen(0.5)
+    warten_bis(lambda: any(e.startswith("Fokus: chart") for e in gehoert_seit(anfang)))
+    ruhig()
     anteile = {"Sie haben gewonnen!": "Gewonnen 100 Prozent, verloren 0 Prozent",
                "Sie haben verloren!": "Gewonnen 0 Prozent, verloren 100 Prozent",
                "Es ist unendschieden!": "Gewonnen 0 Prozent, verloren 0 Prozent"}[ausgang]
@@ -239,13 +253,13 @@ try:
                len(anzahlen) == 1 and beschriftet_von(anzahlen[0]) == [beschriftung + ":"],
                [(k.get_name(), beschriftet_von(k)) for k in anzahlen])
     anfang = len(gehoert)
-    tasten("Tab")
+    tasten("Tab", erwartet=1)
     pruefe("Löschen is heard with what it does",
            gehoert_seit(anfang) == [
                "Fokus: push button 'Löschen' (Setzt alle Anzahlen ohne Rückfrage auf 0)"],
            gehoert_seit(anfang))
     anfang = len(gehoert)
-    tasten("space")
+    tasten("space", erwartet=1)
     pruefe("clearing is announced", ansagen_seit(anfang) == ["Alle Anzahlen auf 0 gesetzt."],
            gehoert_seit(anfang))
 
@@ -253,7 +267,9 @@ try:
     anfang = len(gehoert)
     tasten("F1")
     pruefe("F1 opens the rules window", warten_bis(lambda: fenster("Spielregeln") is not None))
-    pumpen(0.5)
+    warten_bis(lambda: any(e.startswith("Fokus: label 'Wählen Sie drei ganze Zahlen")
+                           for e in gehoert_seit(anfang)))
+    ruhig()
     regelfenster = fenster("Spielregeln")
     pruefe("the rules window is a frame", regelfenster.get_role_name() == "frame")
     pruefe("the rules are heard when it opens",

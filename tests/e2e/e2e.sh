@@ -17,91 +17,97 @@ source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
 x11_starten
 
 # What a text field holds: the field is clicked, its text selected and copied. A field that
-# holds nothing copies nothing, so the clipboard then still holds the marker put there first.
-field_text() { # field_text WINDOW X Y
+# holds nothing copies nothing, so the clipboard then still holds the marker put there first;
+# the clipboard is watched for five seconds for the copy to arrive.
+field_text() { # field_text WINDOW NAME
     # xclip stays behind as the clipboard's owner: it must not hold on to our output.
     printf '<leer>' | xclip -selection clipboard -i >/dev/null 2>&1
-    click "$1" "$2" "$3"
+    click_on "$1" "$2"
     keys ctrl+a ctrl+c
+    soon -t 5 copied >/dev/null 2>&1
     xclip -selection clipboard -o 2>/dev/null
 }
+copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" != '<leer>' ]; }
 
-total() { tr -d '\r' <"$workdir/Morvantis_.dat" | awk '{s+=$1} END{print s}'; }
-
-# Field centres in window pixels (twips / 15).
-spieler_x=(0 48 128 208)
-computer_x=(0 368 448 528)
-zahl_y=77
+read -r _ _ spielbreite spielhoehe < <(rechteck frm_Morvantis)
+read -r versatz_x versatz_y statistikbreite statistikhoehe < <(rechteck frm_Statistik)
 
 # --- First start -------------------------------------------------------------------------------
 start_game || { echo "FAIL: the game window did not open" >&2; exit 1; }
-check "the counters file is created with three zeros" \
-    cmp -s "$workdir/Morvantis_.dat" <(printf '0\r\n0\r\n0\r\n')
+check "the counters file is created with three zeros" soon file_holds '0\r\n0\r\n0\r\n'
 read -r _ _ w h <<<"$(geometry "$game")"
-check "the client area is 582 x 190" equals "$w x $h" "582 x 190"
-shot "$game" game-start
-check "player fields are green" equals "$(pixel game-start 20 100)" "0,255,0"
-check "computer fields are red" equals "$(pixel game-start 340 100)" "255,0,0"
-check "the window is light grey" equals "$(pixel game-start 5 5)" "192,192,192"
+check "the client area is $spielbreite x $spielhoehe" equals "$w x $h" "$spielbreite x $spielhoehe"
+# Fields and labels are probed near their lower left corner, away from text and cursor.
+check "player fields are green" \
+    shot_until "$game" game-start pixel_in_is game-start 'txt_Zahl_Spieler(1)' 6 -5 0,255,0
+check "computer fields are red" pixel_in_is game-start 'txt_Zahl_Computer(1)' 6 -5 255,0,0
+# The window's own face, in its top left corner outside every control.
+check "the window is light grey" pixel_is game-start 5 5 192,192,192
 check "the point labels are green and red" \
-    equals "$(pixel game-start 200 125) $(pixel game-start 520 125)" "0,255,0 255,0,0"
+    equals "$(pixel_in game-start lbl_Gewinn_Spieler 6 -5) $(pixel_in game-start lbl_Gewinn_Computer 6 -5)" \
+    "0,255,0 255,0,0"
 
 # The focus is in field 1: typing 3 and 4 fills field 3 and Enter plays a game.
 typed 3
 typed 4
 keys Return
-check "one game is counted and written" equals "$(total)" 1
+check "one game is counted and written" soon total_is 1
 sum=0
 for k in 1 2 3; do
-    value=$(field_text "$game" "${computer_x[$k]}" "$zahl_y")
+    value=$(field_text "$game" "txt_Zahl_Computer($k)")
     sum=$((sum + value))
 done
 check "the computer's numbers add up to 10" equals "$sum" 10
-check "field 3 shows 3" equals "$(field_text "$game" "${spieler_x[3]}" "$zahl_y")" 3
+check "field 3 shows 3" equals "$(field_text "$game" 'txt_Zahl_Spieler(3)')" 3
 shot "$game" game-played
 
 # "neu" clears the board; a pair above 10 empties fields 1 and 2.
-click "$game" 128 154
+click_on "$game" cmd_neu
 check "neu empties the computer's fields" \
-    equals "$(field_text "$game" "${computer_x[1]}" "$zahl_y")" "<leer>"
-click "$game" "${spieler_x[1]}" "$zahl_y"
+    equals "$(field_text "$game" 'txt_Zahl_Computer(1)')" "<leer>"
+click_on "$game" 'txt_Zahl_Spieler(1)'
 typed 7
 typed 5
 check "a pair above 10 empties field 1" \
-    equals "$(field_text "$game" "${spieler_x[1]}" "$zahl_y")" "<leer>"
-check "and field 2" equals "$(field_text "$game" "${spieler_x[2]}" "$zahl_y")" "<leer>"
-check "no game is counted for it" equals "$(total)" 1
+    equals "$(field_text "$game" 'txt_Zahl_Spieler(1)')" "<leer>"
+check "and field 2" equals "$(field_text "$game" 'txt_Zahl_Spieler(2)')" "<leer>"
+check "no game is counted for it" total_is 1
 
 # --- The statistics window ---------------------------------------------------------------------
-click "$game" 288 176
+# One game in all: the bar of its outcome fills the chart from y = 0 to y = 1. Probed at the bars'
+# middles (x = 0.5, 1.5 and 2.5) about half way up, clear of the scale.
+balken() { # balken SHOT: the colours of the three bars
+    local y
+    y=$(diagramm_y 0.53)
+    echo "$(pixel "$1" "$(diagramm_x 0.5)" "$y") $(pixel "$1" "$(diagramm_x 1.5)" "$y")" \
+        "$(pixel "$1" "$(diagramm_x 2.5)" "$y")"
+}
+one_full_bar() { # one_full_bar SHOT
+    [[ "$(balken "$1")" =~ ^(255,0,0\ 128,255,255\ 128,255,255|128,255,255\ 0,0,255\ 128,255,255|128,255,255\ 128,255,255\ 0,0,0)$ ]]
+}
+click_on "$game" cmd_Statistik
 if stats=$(wait_window '^Statistik$'); then
     read -r gx gy _ _ <<<"$(geometry "$game")"
     read -r sx sy sw sh <<<"$(geometry "$stats")"
-    check "the statistics window opens 2000 and 3000 twips off the game window" \
-        equals "$((sx - gx)) $((sy - gy))" "133 200"
-    check "its client area is 382 x 148" equals "$sw x $sh" "382 x 148"
-    settle
-    shot "$stats" statistik
-    # One game in all: the bar of its outcome fills the chart from y = 0 to y = 1. The bars'
-    # middles lie at x = 273, 304 and 335; y = 70 is about half way up, clear of the scale.
-    bars="$(pixel statistik 273 70) $(pixel statistik 304 70) $(pixel statistik 335 70)"
-    check "one full bar in red, blue or black" \
-        bash -c '[[ "$1" =~ ^(255,0,0\ 128,255,255\ 128,255,255|128,255,255\ 0,0,255\ 128,255,255|128,255,255\ 128,255,255\ 0,0,0)$ ]]' _ "$bars"
+    check "the statistics window opens where the layout puts it off the game window" \
+        equals "$((sx - gx)) $((sy - gy))" "$versatz_x $versatz_y"
+    check "its client area is $statistikbreite x $statistikhoehe" \
+        equals "$sw x $sh" "$statistikbreite x $statistikhoehe"
+    check "one full bar in red, blue or black" shot_until "$stats" statistik one_full_bar statistik
 
     # OK hides it; Statistik shows it again where it was.
-    click "$stats" 184 112
-    check "OK hides the statistics window" \
-        bash -c '! xwininfo -id "$1" | grep -q IsViewable' _ "$stats"
-    click "$game" 288 176
+    click_on "$stats" cmd_OK
+    check "OK hides the statistics window" soon gone "$stats"
+    click_on "$game" cmd_Statistik
     stats2=$(wait_window '^Statistik$')
     read -r sx2 sy2 _ _ <<<"$(geometry "$stats2")"
     check "it comes back in place" equals "$sx2 $sy2" "$sx $sy"
 
     # Löschen clears the counters, the file and the chart.
-    click "$stats2" 68 112
-    check "Löschen writes three zeros" cmp -s "$workdir/Morvantis_.dat" <(printf '0\r\n0\r\n0\r\n')
-    shot "$stats2" statistik-geloescht
-    check "the chart is empty" equals "$(pixel statistik-geloescht 273 70)" "128,255,255"
+    check "it is active again" soon active "$stats2"
+    click_on "$stats2" cmd_Loeschen
+    check "Löschen writes three zeros" soon file_holds '0\r\n0\r\n0\r\n'
+    check "the chart is empty" shot_until "$stats2" statistik-geloescht chart_empty statistik-geloescht
 else
     fail "the statistics window did not open"
 fi
@@ -118,15 +124,15 @@ start_game || { echo "FAIL: the game window did not open again" >&2; exit 1; }
 typed 3
 typed 4
 keys Return
-check "the second run counts on from the file" equals "$(total)" 8
+check "the second run counts on from the file" soon total_is 8
 
 # Both windows with their frames after that game, as the README shows them.
-click "$game" 288 176
+click_on "$game" cmd_Statistik
 if stats=$(wait_window '^Statistik$'); then
-    settle
+    shot_until "$stats" statistik-zweiter-start not chart_empty statistik-zweiter-start
     read -r gx gy _ _ <<<"$(geometry "$game")"
     read -r sx sy sw sh <<<"$(geometry "$stats")"
-    right=$((sx + sw > gx + 582 ? sx + sw : gx + 582))
+    right=$((sx + sw > gx + spielbreite ? sx + sw : gx + spielbreite))
     import -window root -crop "$((right - gx + 12))x$((sy + sh - gy + 40))+$((gx - 6))+$((gy - 30))" \
         +repage "$artefacts/beide-fenster.png"
 fi
@@ -140,20 +146,20 @@ start_game || { echo "FAIL: the game window did not open a third time" >&2; exit
 typed 2
 typed 5
 keys Return
-check "a game by keys alone" equals "$(total)" 1
+check "a game by keys alone" soon total_is 1
 keys Tab Tab Tab space # from Enter past the outcome field and neu to Statistik
-if stats=$(wait_window '^Statistik$'); then
+if stats=$(wait_window '^Statistik$') && soon active "$stats" && wait_drawn "$stats"; then
     keys Tab space # from the chart to Löschen
-    check "Löschen by the Space key" cmp -s "$workdir/Morvantis_.dat" <(printf '0\r\n0\r\n0\r\n')
+    check "Löschen by the Space key" soon file_holds '0\r\n0\r\n0\r\n'
     keys Tab Return # OK
-    check "OK by the Enter key hides the statistics window" \
-        bash -c '! xwininfo -id "$1" | grep -q IsViewable' _ "$stats"
+    check "OK by the Enter key hides the statistics window" soon gone "$stats"
     # The game window has the focus again, on Statistik: one step back is neu.
+    check "the game window is active again" soon active "$game"
     keys shift+Tab Return
     typed 1
     typed 1
     keys Return
-    check "neu by keys puts the focus in field 1 for the next game" equals "$(total)" 1
+    check "neu by keys puts the focus in field 1 for the next game" soon total_is 1
 else
     fail "the statistics window did not open by the Space key"
 fi

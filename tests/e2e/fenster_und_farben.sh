@@ -16,15 +16,6 @@ artefacts=$(realpath -m "$2")
 source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
 x11_starten
 
-# Qt destroys a window's X window when it is closed.
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
-gone() { ! viewable "$1"; }
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
-# Whether the window becomes (or stays) so within two seconds.
-soon() { # soon COMMAND...
-    for _ in $(seq 20); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 # The darkest red, green and blue found in a rectangle of a screenshot, as "r,g,b".
 darkest() { # darkest NAME X Y WIDTH HEIGHT
     convert "$artefacts/$1.png" -crop "$4x$5+$2+$3" +repage \
@@ -34,14 +25,20 @@ darkest() { # darkest NAME X Y WIDTH HEIGHT
 # Whether channel N (1 red, 2 green, 3 blue) of an "r,g,b" colour is below LIMIT.
 channel_below() { [ "$(cut -d, -f"$1" <<<"$3")" -lt "$2" ]; } # channel_below N LIMIT COLOUR
 
-statistik_button() { click "$game" 288 176; }
+statistik_button() { click_on "$game" cmd_Statistik; }
+# The darkest colour in a control of the layout shrunk by a margin.
+darkest_in() { # darkest_in SHOT NAME MARGIN
+    local x y w h
+    read -r x y w h < <(innen "$2" "$3") || return 1
+    darkest "$1" "$x" "$y" "$w" "$h"
+}
 
 # --- The rules window --------------------------------------------------------------------------
 start_game || { echo "FAIL: the game window did not open" >&2; exit 1; }
 keys F1
 if regeln=$(wait_window '^Spielregeln$'); then
     check "F1 opens the rules window, active" soon active "$regeln"
-    settle
+    wait_drawn "$regeln"
     shot "$regeln" regeln
     keys Escape
     check "Escape closes it" soon gone "$regeln"
@@ -49,7 +46,7 @@ if regeln=$(wait_window '^Spielregeln$'); then
     typed 3
     typed 4
     keys Return
-    check "the game goes on by keys" equals "$(tr -d '\r' <"$workdir/Morvantis_.dat" | awk '{s+=$1} END{print s}')" 1
+    check "the game goes on by keys" soon total_is 1
 else
     fail "F1 did not open the rules window"
 fi
@@ -65,11 +62,13 @@ if stats=$(wait_window '^Statistik$'); then
     check "Statistik brings a minimised window back" soon viewable "$stats"
     check "and activates it" soon active "$stats"
 
-    # Shown behind the active game window: Statistik puts it in front and activates it.
+    # Shown behind the active game window: Statistik puts it in front and activates it. The
+    # click goes to the window's own face, in its top left corner outside every control.
     click "$game" 5 5
     check "a click on the game window activates it" soon active "$game"
     statistik_button
     check "Statistik activates a shown statistics window" soon active "$stats"
+    wait_drawn "$stats"
 
     # F1 from the statistics window; the close box closes the rules window, F1 opens it again.
     keys F1
@@ -79,7 +78,7 @@ if stats=$(wait_window '^Statistik$'); then
     check "the close box closes the rules window" \
         soon gone "$regeln"
     check "the statistics window stays" viewable "$stats"
-    settle
+    check "and is active again" soon active "$stats"
     shot "$stats" statistik
 else
     fail "the statistics window did not open"
@@ -95,28 +94,35 @@ start_game QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark ||
 typed 3
 typed 4
 keys Return
-settle
-shot "$game" spiel-dunkel
-# The task keeps the desktop's own colours: dark, so the dark theme is in effect.
-check "the desktop's face is dark" channel_below 1 100 "$(pixel spiel-dunkel 250 20)"
-check "the question stands on a light face" equals "$(pixel spiel-dunkel 560 10)" "240,240,240"
-check "dark digits on green" channel_below 2 60 "$(darkest spiel-dunkel 20 52 56 52)"
-check "dark digits on red" channel_below 1 60 "$(darkest spiel-dunkel 340 52 56 52)"
-check "dark points on green" channel_below 2 60 "$(darkest spiel-dunkel 17 121 100 15)"
+check "a game on the dark desktop, the second in the folder" soon total_is 2
+# The points are shown once the game is played: dark text in the green label.
+points_shown() { channel_below 2 60 "$(darkest_in spiel-dunkel lbl_Gewinn_Spieler 1)"; }
+check "dark points on green" shot_until "$game" spiel-dunkel points_shown
+# The task keeps the desktop's own colours (probed right of its text): dark, so the dark theme
+# is in effect.
+check "the desktop's face is dark" channel_below 1 100 "$(pixel_in spiel-dunkel lbl_1 -7 4)"
+check "the question stands on a light face" pixel_in_is spiel-dunkel lbl_2 -17 2 240,240,240
+check "dark digits on green" \
+    channel_below 2 60 "$(darkest_in spiel-dunkel 'txt_Zahl_Spieler(1)' 4)"
+check "dark digits on red" \
+    channel_below 1 60 "$(darkest_in spiel-dunkel 'txt_Zahl_Computer(1)' 4)"
 keys F1
-if regeln=$(wait_window '^Spielregeln$'); then
-    settle
+if regeln=$(wait_window '^Spielregeln$') && soon active "$regeln" && wait_drawn "$regeln"; then
     shot "$regeln" regeln-dunkel
     keys Escape
+    soon gone "$regeln"
 fi
+soon active "$game"
 statistik_button
 if stats=$(wait_window '^Statistik$'); then
-    settle
-    shot "$stats" statistik-dunkel
-    for zeile in 0 1 2; do
-        check "count $zeile stands on a light face" \
-            equals "$(pixel statistik-dunkel 200 $((26 + zeile * 24)))" "240,240,240"
-    done
+    # The counts are probed right of their digits.
+    counts_on_light() {
+        for zeile in 0 1 2; do
+            pixel_in_is statistik-dunkel "lbl_Anzahl($zeile)" -17 2 240,240,240 || return 1
+        done
+    }
+    check "the counts stand on a light face" \
+        shot_until "$stats" statistik-dunkel counts_on_light
 fi
 xdotool windowactivate --sync "$game" 2>/dev/null
 keys alt+F4

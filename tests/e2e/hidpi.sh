@@ -18,7 +18,7 @@ x11_starten
 
 faktor=
 # A length in window pixels at the current factor, rounded to the nearest pixel.
-skaliert() { awk -v v="$1" -v f="$faktor" 'BEGIN { printf "%d", v * f + 0.5 }'; }
+skaliert() { mal "$1" "$faktor"; }
 
 # The colours of a column of a screenshot from row Y0 to row Y1, run-length coded:
 # "r,g,b*count r,g,b*count ...".
@@ -46,10 +46,27 @@ scharfe_linie() { # scharfe_linie NAME X Y0 Y1 ABOVE BELOW
 hellcyan=128,255,255
 rot=255,0,0
 
-# The chart's inner area in window pixels of the statistics window: left 242, top 18, 125 wide
-# and 109 high; chart x runs from -0.5 to 3.5, chart y from 1.1 at the top to -0.1.
-chart_x() { skaliert "$(awk -v x="$1" 'BEGIN { print 242 + (x + 0.5) * 125 / 4 }')"; }
-chart_y() { skaliert "$(awk -v y="$1" 'BEGIN { print 18 + (1.1 - y) * 109 / 1.2 }')"; }
+# A point of the chart in the statistics window at the current factor.
+chart_x() { diagramm_x "$1" "$faktor"; }
+chart_y() { diagramm_y "$1" "$faktor"; }
+
+read -r _ _ spielbreite spielhoehe < <(rechteck frm_Morvantis)
+read -r _ _ statistikbreite statistikhoehe < <(rechteck frm_Statistik)
+# Inside player field 1, inside computer field 1 (near their lower left corners), and the
+# window's grey between fields 1 and 2.
+read -r x1 y1 < <(punkt 'txt_Zahl_Spieler(1)' 6 -5)
+read -r x2 _ < <(punkt 'txt_Zahl_Computer(1)' 6 -5)
+read -r x3 _ < <(punkt 'txt_Zahl_Spieler(1)' -1 0)
+read -r x4 _ < <(punkt 'txt_Zahl_Spieler(2)' 0 0)
+zwischen=$(((x3 + x4) / 2))
+# The fields and the gap in a screenshot at the current factor.
+felder_an_ihrem_platz() { # felder_an_ihrem_platz SHOT
+    local farben=
+    for x in "$x1" "$x2" "$zwischen"; do
+        farben+=" $(pixel "$1" "$(skaliert "$x")" "$(skaliert "$y1")")"
+    done
+    equals "$farben" " 0,255,0 255,0,0 192,192,192"
+}
 
 for faktor in 1 1.5 2; do
     echo "--- QT_SCALE_FACTOR=$faktor"
@@ -60,30 +77,22 @@ for faktor in 1 1.5 2; do
         fail "the game window did not open at factor $faktor"
         continue
     fi
-    settle 0.5
 
     read -r _ _ w h <<<"$(geometry "$game")"
-    check "the game window's client area is 582 x 190 times $faktor" \
-        equals "$w x $h" "$(skaliert 582) x $(skaliert 190)"
-    shot "$game" "spiel-x$faktor"
-    # Inside player field 1, inside computer field 1, and the grey gap between fields 1 and 2.
-    farben=
-    for x in 20 340 88; do
-        farben+=" $(pixel "spiel-x$faktor" "$(skaliert $x)" "$(skaliert 100)")"
-    done
+    check "the game window's client area is $spielbreite x $spielhoehe times $faktor" \
+        equals "$w x $h" "$(skaliert "$spielbreite") x $(skaliert "$spielhoehe")"
     check "the fields keep their places at factor $faktor" \
-        equals "$farben" " 0,255,0 255,0,0 192,192,192"
+        shot_until "$game" "spiel-x$faktor" felder_an_ihrem_platz "spiel-x$faktor"
 
-    click "$game" "$(skaliert 288)" "$(skaliert 176)"
+    click_on "$game" cmd_Statistik "$faktor"
     if stats=$(wait_window '^Statistik$'); then
-        settle 0.5
         read -r _ _ w h <<<"$(geometry "$stats")"
-        check "the statistics window's client area is 382 x 148 times $faktor" \
-            equals "$w x $h" "$(skaliert 382) x $(skaliert 148)"
-        shot "$stats" "statistik-x$faktor"
+        check "the statistics window's client area is $statistikbreite x $statistikhoehe times $faktor" \
+            equals "$w x $h" "$(skaliert "$statistikbreite") x $(skaliert "$statistikhoehe")"
         # Through the red bar near its left edge, from the top of the chart to y = 0.9: the
         # bar's top outline. Right of the bars at x = 2.5, over the whole height: the base line.
         check "the top of the full bar is a sharp line at factor $faktor" \
+            shot_until "$stats" "statistik-x$faktor" \
             scharfe_linie "statistik-x$faktor" "$(chart_x 0.25)" "$(chart_y 1.08)" \
             "$(chart_y 0.9)" "$hellcyan" "$rot"
         check "the base line is a sharp line at factor $faktor" \

@@ -20,7 +20,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
 x11_starten
 
 datei=$workdir/Morvantis_.dat
-total() { tr -d '\r' <"$datei" | awk '{s+=$1} END{print s}'; }
 
 # The window of the given process with the given caption, once it is mapped (10 s at most).
 window_of() { # window_of PID CAPTION
@@ -47,38 +46,34 @@ activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfoc
 # plays one game.
 play() { # play WINDOW
     activate "$1"
-    xdotool mousemove --window "$1" 288 92 click 1
-    sleep 0.05
+    click_on "$1" cmd_Enter
 }
-not() { ! "$@"; }
 
-# Whether the chart in a screenshot of a statistics window shows only its light cyan ground
-# (inside the focus line).
-chart_empty() { # chart_empty SHOT
-    [ "$(convert "$artefacts/$1.png" -crop 113x97+248+24 +repage -format %k info:)" = 1 ]
-}
-# Whether the strip below the buttons holds nothing but the window's face.
+# Whether the strip below the buttons, where the note stands, holds nothing but the window's
+# face.
 strip_empty() { # strip_empty SHOT
-    [ "$(convert "$artefacts/$1.png" -crop 382x16+0+131 +repage -format %k info:)" = 1 ]
+    local oben breite hoehe
+    read -r _ oben _ _ < <(rechteck lbl_Hinweis)
+    read -r _ _ breite hoehe < <(rechteck frm_Statistik)
+    [ "$(convert "$artefacts/$1.png" -crop "${breite}x$((hoehe - oben))+0+$oben" +repage \
+        -format %k info:)" = 1 ]
 }
 counts_alike() { # counts_alike SHOT SHOT: the three count labels look the same
-    convert "$artefacts/$1.png" -crop 73x70+144+24 +repage "$workdir/a.png"
-    convert "$artefacts/$2.png" -crop 73x70+144+24 +repage "$workdir/b.png"
+    local x y w h unten
+    read -r x y w h < <(rechteck 'lbl_Anzahl(0)')
+    read -r _ unten _ _ < <(rechteck 'lbl_Anzahl(2)')
+    h=$((unten + h - y))
+    convert "$artefacts/$1.png" -crop "${w}x$h+$x+$y" +repage "$workdir/a.png"
+    convert "$artefacts/$2.png" -crop "${w}x$h+$x+$y" +repage "$workdir/b.png"
     [ "$(compare -metric AE "$workdir/a.png" "$workdir/b.png" null: 2>&1)" = 0 ]
 }
-# A screenshot of a statistics window, brought to the front first without a click into it.
-stats_shot() { # stats_shot WINDOW NAME
+# stats_shot_until WINDOW NAME COMMAND...: screenshots of a statistics window, brought to the
+# front first without a click into it, until COMMAND, which looks at them, succeeds.
+stats_shot_until() {
     activate "$1"
-    settle 0.2
-    shot "$1" "$2"
+    shot_until "$@"
 }
-wait_total() { # wait_total N: until the file holds N games (2 s at most)
-    for _ in $(seq 40); do
-        [ "$(total 2>/dev/null)" = "$1" ] && return 0
-        sleep 0.05
-    done
-    equals "$(total)" "$1"
-}
+wait_total() { soon total_is "$1"; } # wait_total N: until the file holds N games
 
 # --- Three copies, games by turns ---------------------------------------------------------------
 copies=()
@@ -89,6 +84,7 @@ for n in 1 2 3; do
     game_pids+=("$pid")
     copies+=("$window")
     activate "$window"
+    wait_drawn "$window"
     typed 3
     typed 4
 done
@@ -105,25 +101,25 @@ check "3 copies x $runden games: the file holds all $((3 * runden))" wait_total 
 stats=()
 for n in 0 1; do
     activate "${copies[$n]}"
-    click "${copies[$n]}" 288 176
+    click_on "${copies[$n]}" cmd_Statistik
     stats+=("$(window_of "${game_pids[$n]}" '^Statistik$')")
 done
-stats_shot "${stats[0]}" kopie1-vorher
-check "copy 1's chart shows the games" not chart_empty kopie1-vorher
+check "copy 1's chart shows the games" \
+    stats_shot_until "${stats[0]}" kopie1-vorher not chart_empty kopie1-vorher
 
 activate "${stats[1]}"
-click "${stats[1]}" 68 112 # Löschen in copy 2
-check "Löschen in copy 2 clears the file" \
-    cmp -s "$datei" <(printf '0\r\n0\r\n0\r\n')
-stats_shot "${stats[0]}" kopie1-nach-loeschen
-stats_shot "${stats[1]}" kopie2-nach-loeschen
-check "copy 1's chart is empty, with no click or key in copy 1" chart_empty kopie1-nach-loeschen
+click_on "${stats[1]}" cmd_Loeschen # Löschen in copy 2
+check "Löschen in copy 2 clears the file" soon file_holds '0\r\n0\r\n0\r\n'
+check "copy 1's chart is empty, with no click or key in copy 1" \
+    stats_shot_until "${stats[0]}" kopie1-nach-loeschen chart_empty kopie1-nach-loeschen
+check "copy 2's chart is empty" \
+    stats_shot_until "${stats[1]}" kopie2-nach-loeschen chart_empty kopie2-nach-loeschen
 check "copy 1's counts read as copy 2's zeros" counts_alike kopie1-nach-loeschen kopie2-nach-loeschen
 
 play "${copies[2]}"
 check "copy 3's game after the clearing is the only one in the file" wait_total 1
-stats_shot "${stats[0]}" kopie1-nach-partie
-check "and shows in copy 1's chart" not chart_empty kopie1-nach-partie
+check "and shows in copy 1's chart" \
+    stats_shot_until "${stats[0]}" kopie1-nach-partie not chart_empty kopie1-nach-partie
 
 # --- A copy killed while it holds the lock in the middle of a save ------------------------------
 # The fourth copy stops itself at the sync of the counters' text in its first save (the second
@@ -131,6 +127,7 @@ check "and shows in copy 1's chart" not chart_empty kopie1-nach-partie
 read -r pid4 window4 <<<"$(start_copy LD_PRELOAD="$anhalten" ASAN_OPTIONS=verify_asan_link_order=0)"
 if [ -n "$window4" ]; then
     activate "$window4"
+    wait_drawn "$window4"
     typed 3
     typed 4
     xdotool key Return
@@ -145,7 +142,8 @@ if [ -n "$window4" ]; then
     check "its lock stays behind" test -e "$datei.lock"
     play "${copies[0]}"
     check "copy 1's next game is saved at once" wait_total 2
-    stats_shot "${stats[0]}" kopie1-nach-kill
+    activate "${stats[0]}"
+    shot "${stats[0]}" kopie1-nach-kill
     check "and copy 1 shows no note" strip_empty kopie1-nach-kill
 else
     fail "copy 4 did not open its window"
@@ -154,15 +152,14 @@ fi
 # --- The note while games cannot be saved ------------------------------------------------------
 chmod 0444 "$datei"
 play "${copies[0]}"
-stats_shot "${stats[0]}" kopie1-schreibgeschuetzt
 check "a read-only file: the note shows below the buttons" \
-    not strip_empty kopie1-schreibgeschuetzt
+    stats_shot_until "${stats[0]}" kopie1-schreibgeschuetzt not strip_empty kopie1-schreibgeschuetzt
 check "and the file is kept" wait_total 2
 chmod 0644 "$datei"
 play "${copies[0]}"
 check "once the file may be written, the next game saves both" wait_total 4
-stats_shot "${stats[0]}" kopie1-wieder-gespeichert
-check "and the note is gone" strip_empty kopie1-wieder-gespeichert
+check "and the note is gone" \
+    stats_shot_until "${stats[0]}" kopie1-wieder-gespeichert strip_empty kopie1-wieder-gespeichert
 
 # The copies end before the display does, so that none reports a lost X connection.
 for pid in "${game_pids[@]}"; do kill "$pid" 2>/dev/null; done

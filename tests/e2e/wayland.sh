@@ -14,6 +14,8 @@ program=$(realpath "$1")
 
 # shellcheck source=pruefen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/pruefen.sh"
+# shellcheck source=anordnung.sh
+source "$(dirname "${BASH_SOURCE[0]}")/anordnung.sh"
 
 base=$(mktemp -d)
 runtime="$base/laufzeit"
@@ -92,7 +94,9 @@ feste_groesse() { # feste_groesse TOPLEVEL WIDTH HEIGHT
     grep -q "$1\.set_min_size($2, $3)" "$protokoll" &&
         grep -q "$1\.set_max_size($2, $3)" "$protokoll"
 }
-check "the window asks for a fixed size of 582 x 190" feste_groesse "$toplevel" 582 190
+read -r _ _ breite hoehe < <(rechteck frm_Morvantis)
+check "the window asks for a fixed size of $breite x $hoehe" \
+    feste_groesse "$toplevel" "$breite" "$hoehe"
 check "the counters file is created with three zeros" \
     cmp -s "$workdir/Morvantis_.dat" <(printf '0\r\n0\r\n0\r\n')
 

@@ -9,6 +9,8 @@
 
 # shellcheck source=pruefen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/pruefen.sh"
+# shellcheck source=anordnung.sh
+source "$(dirname "${BASH_SOURCE[0]}")/anordnung.sh"
 
 workdir=$(mktemp -d)
 pids=()
@@ -28,7 +30,7 @@ x11_starten() {
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$artefacts/xvfb.log" 2>&1 &
         xvfb_pid=$!
-        for _ in $(seq 50); do
+        for _ in $(seq 100); do
             kill -0 "$xvfb_pid" 2>/dev/null || break
             if [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' ')" = "$xvfb_pid" ] &&
                 xdpyinfo -display ":$n" >/dev/null 2>&1; then
@@ -45,23 +47,71 @@ x11_starten() {
     export DISPLAY=":$display_number"
     openbox >"$artefacts/openbox.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
         sleep 0.1
     done
 }
 
 game_pid=
-start_game() { # start_game [ENV=VALUE...]: starts the program in $workdir, sets `game`
+# start_game [ENV=VALUE...]: starts the program in $workdir, sets `game` once its window is
+# mapped and active, so that typed keys reach it.
+start_game() {
     (cd "$workdir" && exec env "$@" "$program") >>"$artefacts/program.log" 2>&1 &
     game_pid=$!
     pids+=("$game_pid")
-    game=$(wait_window '^Morvantis$') || return 1
+    game=$(wait_window '^Morvantis$') || { echo "  no game window was mapped" >&2; return 1; }
+    # The window manager gives a new window the focus. Where a loaded machine has it still busy
+    # with something else, it is asked once more, as a click on the window would.
+    if ! soon active "$game" 2>/dev/null; then
+        echo "  the game window is not active yet; activating it" >&2
+        xdotool windowactivate --sync "$game" 2>/dev/null
+        soon active "$game" || return 1
+    fi
+    wait_drawn "$game"
 }
 
-# Whether the process ends within five seconds.
+# Waits until a window has been drawn: keys sent to a program before it has drawn its new
+# window can be lost on a loaded machine. Drawn, it shows more than one colour.
+wait_drawn() { # wait_drawn WINDOW
+    local bild="gezeichnet-$1"
+    soon _shot_and "$1" "$bild" several_colours "$bild" || return 1
+    rm -f "$artefacts/$bild.png"
+}
+several_colours() { [ "$(convert "$artefacts/$1.png" -format %k info:)" -gt 1 ]; }
+
+# The scripts wait for what they expect to see, never for a fixed time: the program handles
+# the keys and clicks sent to it in their order, but at its own pace, slow on a loaded machine.
+# soon [-t SECONDS] COMMAND...: whether COMMAND succeeds within SECONDS (ten by default), tried
+# every tenth of a second; only the last try's complaints are shown.
+soon() {
+    local sekunden=10
+    if [ "$1" = -t ]; then
+        sekunden=$2
+        shift 2
+    fi
+    local bis=$((SECONDS + sekunden))
+    until "$@" 2>/dev/null; do
+        if [ "$SECONDS" -ge "$bis" ]; then
+            "$@"
+            return
+        fi
+        sleep 0.1
+    done
+}
+not() { ! "$@"; }
+active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Qt destroys a window's X window when it is closed.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+gone() { ! viewable "$1"; }
+# Whether the counters file holds exactly the given text (with backslash escapes).
+file_holds() { cmp -s "$workdir/Morvantis_.dat" <(printf '%b' "$1"); } # file_holds TEXT
+# Whether the counters file's three counts add up to N.
+total_is() { equals "$(tr -d '\r' <"$workdir/Morvantis_.dat" | awk '{s+=$1} END{print s}')" "$1"; }
+
+# Whether the process ends within ten seconds.
 ends() { # ends PID
-    for _ in $(seq 50); do
+    for _ in $(seq 100); do
         kill -0 "$1" 2>/dev/null || return 0
         sleep 0.1
     done
@@ -81,29 +131,55 @@ wait_window() {
     return 1
 }
 
-# Lets the program handle what was sent before the next look.
-settle() { sleep "${1:-0.25}"; }
-
 click() { # click WINDOW X Y, in window pixels
     xdotool mousemove --window "$1" "$2" "$3" click 1
-    settle
+}
+# click_on WINDOW NAME [FACTOR]: clicks the middle of a control of the layout, in a window
+# scaled by FACTOR.
+click_on() {
+    local x y
+    read -r x y < <(mitte "$2") || return 1
+    click "$1" "$(mal "$x" "${3:-1}")" "$(mal "$y" "${3:-1}")"
 }
 keys() {
     xdotool key --delay 60 "$@"
-    settle
 }
 typed() {
     xdotool type --delay 80 "$1"
-    settle
 }
 
 shot() { # shot WINDOW NAME
     import -window "$1" "$artefacts/$2.png"
 }
+# shot_until WINDOW NAME COMMAND...: takes screenshots until COMMAND, which looks at the
+# screenshot NAME, succeeds (within ten seconds).
+shot_until() {
+    local fenster=$1 name=$2
+    shift 2
+    soon _shot_and "$fenster" "$name" "$@"
+}
+_shot_and() { shot "$1" "$2" && shift 2 && "$@"; }
 
 # The colour of one pixel of a screenshot, as "r,g,b".
 pixel() { # pixel NAME X Y
     convert "$artefacts/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
+}
+
+pixel_is() { equals "$(pixel "$1" "$2" "$3")" "$4"; } # pixel_is NAME X Y "r,g,b"
+# The colour of a point of a control (see punkt) in a screenshot, as "r,g,b".
+pixel_in() { # pixel_in SHOT NAME DX DY
+    local x y
+    read -r x y < <(punkt "$2" "$3" "$4") || return 1
+    pixel "$1" "$x" "$y"
+}
+pixel_in_is() { equals "$(pixel_in "$1" "$2" "$3" "$4")" "$5"; } # pixel_in_is SHOT NAME DX DY "r,g,b"
+
+# Whether the chart in a screenshot of a statistics window shows only its light cyan ground
+# (inside the focus line, six pixels within the chart's frame).
+chart_empty() { # chart_empty SHOT
+    local x y w h
+    read -r x y w h < <(innen Bild 8)
+    [ "$(convert "$artefacts/$1.png" -crop "${w}x$h+$x+$y" +repage -format %k info:)" = 1 ]
 }
 
 geometry() { # geometry WINDOW: "x y width height" of the window on the screen

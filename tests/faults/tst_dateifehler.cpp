@@ -97,7 +97,10 @@ class tst_Dateifehler : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_ordner = std::make_unique<Arbeitsverzeichnis>(); }
+    void init() {
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
+    }
     void cleanup() { m_ordner.reset(); }
 
     void volle_platte_data() {
@@ -124,7 +127,7 @@ private slots:
         QFETCH(int, grenze);
         QFETCH(std::int64_t, gewonnen_beim_start);
         if (datei_da) {
-            datei_schreiben(dateiname, inhalt);
+            QVERIFY(datei_schreiben(dateiname, inhalt));
         }
 
         const Verlauf verlauf = mit_voller_platte_spielen(static_cast<rlim_t>(grenze));
@@ -190,7 +193,7 @@ private slots:
             QVERIFY(datei.open(QIODevice::WriteOnly));
             QVERIFY(datei.resize(sparse_groesse));
         } else {
-            datei_schreiben(dateiname, inhalt);
+            QVERIFY(datei_schreiben(dateiname, inhalt));
         }
         const QDateTime geaendert = QFileInfo(dateiname).lastModified();
 

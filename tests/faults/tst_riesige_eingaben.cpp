@@ -66,7 +66,8 @@ private slots:
     }
 
     void init() {
-        m_ordner = std::make_unique<Arbeitsverzeichnis>();
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
         m_modell = std::make_unique<Spielmodell>(feste_ziehung({6, 1}));
         m_fenster = std::make_unique<frm_Morvantis>(*m_modell);
         QVERIFY(nach_vorn(*m_fenster));

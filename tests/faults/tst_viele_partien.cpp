@@ -65,7 +65,8 @@ private slots:
     }
 
     void zehntausend_partien() {
-        Arbeitsverzeichnis ordner;
+        const auto ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(ordner);
         // Against 3, 4, 3 the draws 6 1, 5 5 and 4 3 win, lose and draw in turn.
         Spielmodell modell(feste_ziehung({6, 1, 5, 5, 4, 3}));
         frm_Morvantis fenster(modell);

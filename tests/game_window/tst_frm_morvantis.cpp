@@ -4,6 +4,7 @@
 #include "../Fensterhilfen.h"
 
 #include "Fensterbau.h"
+#include "Layout_frm_Morvantis.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 #include "frm_Spielregeln.h"
@@ -16,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+#include <optional>
 
 using namespace testhilfen;
 
@@ -32,7 +35,8 @@ private slots:
     }
 
     void init() {
-        m_ordner = std::make_unique<Arbeitsverzeichnis>();
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
         // The computer draws 6 and 1, so its numbers are 6, 1, 3 in every game.
         m_modell = std::make_unique<Spielmodell>(feste_ziehung({6, 1}));
         m_fenster = std::make_unique<frm_Morvantis>(*m_modell);
@@ -46,7 +50,8 @@ private slots:
 
     void start_legt_datei_an_und_fokus_im_ersten_feld() {
         QCOMPARE(m_fenster->windowTitle(), QStringLiteral("Morvantis"));
-        QCOMPARE(m_fenster->size(), QSize(582, 190));
+        QCOMPARE(m_fenster->size(),
+                 fensterbau::rechteck(anordnung_frm_Morvantis, "frm_Morvantis").size());
         QCOMPARE(m_fenster->minimumSize(), m_fenster->maximumSize());
         QCOMPARE(m_fenster->windowIcon().availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
         QCOMPARE(QApplication::focusWidget(), spieler(1));
@@ -60,28 +65,30 @@ private slots:
         QVERIFY(feld("txt_Spielausgang")->text().isEmpty());
     }
 
+    // One row for each control of the layout table, with the background it is painted in
+    // where that is fixed.
     void anordnung_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rechteck"); // in twips
+        QTest::addColumn<QRect>("rechteck"); // in pixels
         QTest::addColumn<QColor>("hintergrund");
-        auto zeile = [](const char* name, QRect twips, QColor farbe) {
-            QTest::newRow(name) << QString::fromLatin1(name) << twips << farbe;
-        };
         const QColor gruen(0, 255, 0), rot(255, 0, 0);
-        zeile("lbl_1", {360, 240, 3495, 255}, QColor());
-        zeile("txt_Zahl_Spieler(1)", {240, 720, 975, 885}, gruen);
-        zeile("txt_Zahl_Spieler(2)", {1440, 720, 975, 885}, gruen);
-        zeile("txt_Zahl_Spieler(3)", {2640, 720, 975, 885}, gruen);
-        zeile("txt_Zahl_Computer(1)", {5040, 720, 975, 885}, rot);
-        zeile("txt_Zahl_Computer(2)", {6240, 720, 975, 885}, rot);
-        zeile("txt_Zahl_Computer(3)", {7440, 720, 975, 885}, rot);
-        zeile("lbl_Gewinn_Spieler", {240, 1800, 3375, 255}, gruen);
-        zeile("lbl_Gewinn_Computer", {5040, 1800, 3375, 255}, rot);
-        zeile("cmd_Enter", {3840, 720, 975, 1335}, QColor());
-        zeile("txt_Spielausgang", {5040, 2160, 3375, 495}, QColor(128, 128, 128));
-        zeile("cmd_neu", {240, 2160, 3375, 495}, QColor());
-        zeile("cmd_Statistik", {3840, 2160, 975, 495}, QColor());
-        zeile("lbl_2", {4200, 120, 4455, 495}, QColor());
+        const QHash<QString, QColor> hintergruende{{"txt_Zahl_Spieler(1)", gruen},
+                                                   {"txt_Zahl_Spieler(2)", gruen},
+                                                   {"txt_Zahl_Spieler(3)", gruen},
+                                                   {"txt_Zahl_Computer(1)", rot},
+                                                   {"txt_Zahl_Computer(2)", rot},
+                                                   {"txt_Zahl_Computer(3)", rot},
+                                                   {"lbl_Gewinn_Spieler", gruen},
+                                                   {"lbl_Gewinn_Computer", rot},
+                                                   {"txt_Spielausgang", QColor(128, 128, 128)}};
+        for (const fensterbau::Rechteck& zeile : anordnung_frm_Morvantis) {
+            if (zeile.name == "frm_Morvantis") {
+                continue; // the window itself: start_legt_datei_an_und_fokus_im_ersten_feld
+            }
+            const QString name = QString::fromLatin1(zeile.name);
+            QTest::newRow(zeile.name.data())
+                << name << zeile.in_pixeln() << hintergruende.value(name);
+        }
     }
 
     // Every control stands where the layout puts it, in its colours, and is painted so.
@@ -92,16 +99,29 @@ private slots:
 
         auto* w = m_fenster->findChild<QWidget*>(name);
         QVERIFY(w);
-        const QRect erwartet(rechteck.x() / 15, rechteck.y() / 15, rechteck.width() / 15,
-                             rechteck.height() / 15);
-        QCOMPARE(w->geometry(), erwartet);
+        QVERIFY(!rechteck.isEmpty());
+        QCOMPARE(w->geometry(), rechteck);
         if (hintergrund.isValid()) {
             // A pixel near the lower left corner shows the background, away from the text and
             // from the text cursor in the middle of an empty field.
             const QImage bild = m_fenster->grab().toImage();
-            const QPoint punkt(erwartet.left() + 6, erwartet.bottom() - 4);
+            const QPoint punkt(rechteck.left() + 6, rechteck.bottom() - 4);
             QCOMPARE(bild.pixelColor(punkt), hintergrund);
         }
+    }
+
+    // The layout table holds every control of the window (the screen reader's announcer, which
+    // is never seen, is none), each inside the window and none over another.
+    void jedes_steuerelement_in_der_anordnung() {
+        QStringList ohne_zeile;
+        for (QWidget* w : m_fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->inherits("Ansage") &&
+                !fensterbau::finden(anordnung_frm_Morvantis, w->objectName().toStdString())) {
+                ohne_zeile << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
+            }
+        }
+        QCOMPARE(ohne_zeile, QStringList());
+        QVERIFY(anordnung_stimmig(anordnung_frm_Morvantis, "frm_Morvantis"));
     }
 
     void schriften_und_farben() {
@@ -232,7 +252,7 @@ private slots:
         QFETCH(QString, fokus);
 
         for (const auto& schritt : schritte.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            ausfuehren(schritt);
+            QVERIFY2(ausfuehren(schritt), qPrintable(schritt));
         }
         for (int k = 1; k <= 3; ++k) {
             QCOMPARE(spieler(k)->text(), felder.at(k - 1));
@@ -436,13 +456,11 @@ private slots:
     void lesbar_auf_dunklem_desktop() {
         QFETCH(QString, name);
         QFETCH(QPalette, desktop);
-        const double hell = lesbarkeit_nach_einer_partie(name, QApplication::palette());
-        const double dunkel = lesbarkeit_nach_einer_partie(name, desktop);
-        // Thin strokes are smoothed a little differently on every ground: 5 % leeway.
-        QVERIFY2(dunkel >= 0.95 * std::min(hell, 4.5),
-                 qPrintable(QStringLiteral("%1 : 1 on the dark desktop, %2 : 1 in the light look")
-                                .arg(dunkel, 0, 'f', 2)
-                                .arg(hell, 0, 'f', 2)));
+        const auto hell = lesbarkeit_nach_einer_partie(name, QApplication::palette());
+        QVERIFY(hell);
+        const auto dunkel = lesbarkeit_nach_einer_partie(name, desktop);
+        QVERIFY(dunkel);
+        QVERIFY(lesbar_wie_im_hellen(*dunkel, *hell));
     }
 
     void helles_aussehen_unveraendert() {
@@ -535,19 +553,25 @@ private:
     static QWidget* spielregelfenster() { return fenster_namens("frm_Spielregeln"); }
 
     // How readable the control `name` is after a game in a game window on a desktop of the
-    // given colours.
-    static double lesbarkeit_nach_einer_partie(const QString& name, const QPalette& desktop) {
+    // given colours; nothing where the window did not come to the front or has no such control.
+    static std::optional<double> lesbarkeit_nach_einer_partie(const QString& name,
+                                                              const QPalette& desktop) {
         const Desktopfarben farben(desktop);
         Spielmodell modell(feste_ziehung({6, 1}));
         frm_Morvantis fenster(modell);
         if (!nach_vorn(fenster)) {
-            return 0.0;
+            qWarning("the game window did not become active");
+            return std::nullopt;
         }
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("3"));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("4"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         auto* w = fenster.findChild<QWidget*>(name);
-        return w ? lesbarkeit(w) : 0.0;
+        if (!w) {
+            qWarning("no control %s", qPrintable(name));
+            return std::nullopt;
+        }
+        return lesbarkeit(w);
     }
 
     void felder_setzen(const QStringList& felder) {
@@ -558,7 +582,8 @@ private:
         }
     }
 
-    void ausfuehren(const QString& schritt) {
+    // Carries out one step of the entry rule's table; false for a step it does not know.
+    [[nodiscard]] bool ausfuehren(const QString& schritt) {
         const QChar art = schritt.at(0);
         const QString rest = schritt.mid(1);
         QWidget* ziel = QApplication::focusWidget();
@@ -575,8 +600,10 @@ private:
             QTest::keyClick(ziel, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
         } else {
-            QFAIL(qPrintable(QStringLiteral("unknown step ") + schritt));
+            qWarning("unknown step %s", qPrintable(schritt));
+            return false;
         }
+        return true;
     }
 
     std::unique_ptr<Arbeitsverzeichnis> m_ordner;

@@ -89,7 +89,11 @@ for _ in $(seq 100); do
     kill -0 "$programm_pid" 2>/dev/null || break
     sleep 0.1
 done
-sleep 0.5
+# Then it is watched for two seconds, which end early if it ends by itself.
+for _ in $(seq 20); do
+    kill -0 "$programm_pid" 2>/dev/null || break
+    sleep 0.1
+done
 if ! kill -0 "$programm_pid" 2>/dev/null; then
     status=0
     wait "$programm_pid" || status=$?

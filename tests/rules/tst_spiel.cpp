@@ -26,7 +26,10 @@ class tst_Spiel : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_ordner = std::make_unique<Arbeitsverzeichnis>(); }
+    void init() {
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
+    }
     void cleanup() { m_ordner.reset(); }
 
     void start_setzt_zielsumme_und_legt_datei_an() {
@@ -206,6 +209,60 @@ private slots:
         QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
     }
 
+    void gesamtzahl_data() {
+        QTest::addColumn<QByteArray>("zaehlerdatei");
+        QTest::addColumn<QStringList>("schritte"); // g, v, u: a game won, lost, drawn; l: cleared
+        // The total after the start and after each step.
+        QTest::addColumn<QList<std::int64_t>>("gesamt");
+        QTest::newRow("keine Partie") << QByteArray() << QStringList{} << QList<std::int64_t>{0};
+        QTest::newRow("je eine") << QByteArray() << QStringList{"g", "v", "u"}
+                                 << QList<std::int64_t>{0, 1, 2, 3};
+        QTest::newRow("aus der Datei, dazu, geloescht, wieder")
+            << QByteArrayLiteral("12\r\n1500\r\n7\r\n") << QStringList{"u", "l", "g", "g"}
+            << QList<std::int64_t>{1519, 1520, 0, 1, 2};
+        QTest::newRow("an der Grenze")
+            << QByteArrayLiteral("9223372036854775806\r\n0\r\n0\r\n")
+            << QStringList{"v", "u", "l", "v"}
+            << QList<std::int64_t>{9223372036854775806, std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::max(), 0, 1};
+    }
+
+    // The total of all games is the sum of the three counters (at most the largest count)
+    // whenever it is asked for, after the start, each game and a clearing, and what is kept
+    // with the counters says the same once asked.
+    void gesamtzahl() {
+        QFETCH(QByteArray, zaehlerdatei);
+        QFETCH(QStringList, schritte);
+        QFETCH(QList<std::int64_t>, gesamt);
+        QCOMPARE(gesamt.size(), schritte.size() + 1);
+        if (!zaehlerdatei.isEmpty()) {
+            QVERIFY(datei_schreiben(QStringLiteral("Morvantis_.dat"), zaehlerdatei));
+        }
+        // Against 0, 0, 10: 3 3 4 wins, 0 0 10 draws, -2 -2 14 loses.
+        Spiel spiel(feste_ziehung({0, 0}));
+        spiel.spiel_starten();
+        for (qsizetype i = 0; i <= schritte.size(); ++i) {
+            const QString schritt = i > 0 ? schritte.at(i - 1) : QString();
+            if (schritt == QLatin1String("g")) {
+                spiel.partie_werten(tripel(3, 3, 4));
+            } else if (schritt == QLatin1String("v")) {
+                spiel.partie_werten(tripel(-2, -2, 14));
+            } else if (schritt == QLatin1String("u")) {
+                spiel.partie_werten(tripel(0, 0, 10));
+            } else if (schritt == QLatin1String("l")) {
+                spiel.partien_loeschen();
+            }
+            const Partienstand& p = spiel.partienstand();
+            QCOMPARE(spiel.partien_summieren(), gesamt.at(i));
+            QCOMPARE(p.gesamte_partien, gesamt.at(i));
+            // Below the largest count the total is the plain sum, which then cannot overflow.
+            if (gesamt.at(i) < std::numeric_limits<std::int64_t>::max()) {
+                QCOMPARE(p.gewonnene_partien + p.verlorene_partien + p.ausgleich_partien,
+                         gesamt.at(i));
+            }
+        }
+    }
+
     // Each game is written at once, so a new start goes on from where the last one ended.
     void zaehler_ueberdauern_das_programm() {
         {
@@ -226,8 +283,9 @@ private slots:
     }
 
     void zaehler_laufen_nicht_ueber() {
-        datei_schreiben(QStringLiteral("Morvantis_.dat"),
-                        QByteArrayLiteral("9223372036854775807\r\n9223372036854775807\r\n0\r\n"));
+        QVERIFY(datei_schreiben(
+            QStringLiteral("Morvantis_.dat"),
+            QByteArrayLiteral("9223372036854775807\r\n9223372036854775807\r\n0\r\n")));
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
         spiel.partie_werten(tripel(3, 3, 4)); // won

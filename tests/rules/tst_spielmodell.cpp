@@ -62,7 +62,10 @@ class tst_Spielmodell : public QObject {
     }
 
 private slots:
-    void init() { m_ordner = std::make_unique<Arbeitsverzeichnis>(); }
+    void init() {
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
+    }
     void cleanup() { m_ordner.reset(); }
 
     // Nothing touches the disk before the game window has shown; then the file is made.
@@ -104,7 +107,7 @@ private slots:
         QTRY_COMPARE(modell->partienstand().gewonnene_partien, 2);
         QCOMPARE(zaehler.count(), 1);
 
-        datei_schreiben(dateiname, "7\r\n1\r\n3\r\n");
+        QVERIFY(datei_schreiben(dateiname, "7\r\n1\r\n3\r\n"));
         QTRY_COMPARE(modell->partienstand().gewonnene_partien, 7);
         QCOMPARE(modell->partienstand().verlorene_partien, 1);
         QCOMPARE(modell->partienstand().gesamte_partien, 11);
@@ -113,7 +116,7 @@ private slots:
     // A window asks before it shows: the change is seen at once, not a moment later.
     void auffrischen_sieht_sofort() {
         auto modell = gestartet();
-        datei_schreiben(dateiname, "4\r\n0\r\n0\r\n");
+        QVERIFY(datei_schreiben(dateiname, "4\r\n0\r\n0\r\n"));
         modell->auffrischen();
         QCOMPARE(modell->partienstand().gewonnene_partien, 4);
     }
@@ -121,7 +124,7 @@ private slots:
     // Games that could not be saved are tried again in the background until they are in the
     // file, without another game.
     void im_hintergrund_nachgeholt() {
-        datei_schreiben(dateiname, "5\r\n0\r\n0\r\n");
+        QVERIFY(datei_schreiben(dateiname, "5\r\n0\r\n0\r\n"));
         QVERIFY(QFile::setPermissions(dateiname, QFileDevice::ReadOwner));
         auto modell = gestartet();
         QSignalSpy speicherstand(modell.get(), &Spielmodell::speicherstand_geaendert);
@@ -140,7 +143,7 @@ private slots:
 
     // A clearing that could not be saved is saved later as a clearing, with the games since.
     void loeschen_nachgeholt() {
-        datei_schreiben(dateiname, "5\r\n2\r\n1\r\n");
+        QVERIFY(datei_schreiben(dateiname, "5\r\n2\r\n1\r\n"));
         QVERIFY(QFile::setPermissions(dateiname, QFileDevice::ReadOwner));
         auto modell = gestartet();
         modell->partien_loeschen();
@@ -153,7 +156,7 @@ private slots:
     // At the end: what only the player can mend is not waited for; the count of lost games is
     // returned for the player to be told.
     void beim_beenden_nicht_gewartet() {
-        datei_schreiben(dateiname, "0\r\n0\r\n0\r\n");
+        QVERIFY(datei_schreiben(dateiname, "0\r\n0\r\n0\r\n"));
         QVERIFY(QFile::setPermissions(dateiname, QFileDevice::ReadOwner));
         auto modell = gestartet();
         for (int i = 0; i < 3; ++i) {

@@ -225,7 +225,10 @@ class tst_Zaehlerdatei : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { m_ordner = std::make_unique<Arbeitsverzeichnis>(); }
+    void init() {
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
+    }
     void cleanup() { m_ordner.reset(); }
 
     void fehlende_datei_wird_mit_nullen_angelegt() {
@@ -283,14 +286,14 @@ private slots:
         QCOMPARE(gelesen.alles_lesbar, alles_lesbar);
 
         // The same through the file, which is left exactly as it was.
-        datei_schreiben(dateiname, inhalt);
+        QVERIFY(datei_schreiben(dateiname, inhalt));
         Zaehlerdatei datei;
         QCOMPARE(datei.zaehler_laden_oder_anlegen(), zaehler);
         QCOMPARE(dateiinhalt(dateiname), inhalt);
     }
 
     void schreiben_erzeugt_genau_drei_zeilen() {
-        datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\nmehr\r\n"));
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\nmehr\r\n")));
         Zaehlerdatei datei;
         QVERIFY(datei.zaehler_schreiben({0, 0, 0}));
         QCOMPARE(dateiinhalt(dateiname), drei_nullen);
@@ -304,7 +307,7 @@ private slots:
     // clearing still replaces them.
     void unlesbare_zaehler_werden_nicht_ueberschrieben() {
         const QByteArray unlesbar = QByteArrayLiteral("5\r\nzwei\r\n1\r\n");
-        datei_schreiben(dateiname, unlesbar);
+        QVERIFY(datei_schreiben(dateiname, unlesbar));
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
         QCOMPARE(spiel.partienstand().gewonnene_partien, 5);
@@ -357,7 +360,7 @@ private slots:
 
     // A link to a regular file is read and written through; the link itself stays.
     void verweis_auf_datei() {
-        datei_schreiben(QStringLiteral("echt.dat"), QByteArrayLiteral("4\r\n0\r\n0\r\n"));
+        QVERIFY(datei_schreiben(QStringLiteral("echt.dat"), QByteArrayLiteral("4\r\n0\r\n0\r\n")));
         QVERIFY(QFile::link(QStringLiteral("echt.dat"), dateiname));
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
@@ -404,7 +407,7 @@ private slots:
         b.partie_werten(gewinnzahlen());
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
-        datei_schreiben(dateiname, QByteArrayLiteral("10\r\n4\r\n2\r\n"));
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("10\r\n4\r\n2\r\n")));
         a.partie_werten(gewinnzahlen());
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("11\r\n4\r\n2\r\n"));
         QCOMPARE(zaehler_von(a), (Zaehler{11, 4, 2}));
@@ -513,7 +516,7 @@ private slots:
         const QByteArray zaehler = QByteArrayLiteral("5\r\n2\r\n1\r\n");
         auto privat = [] {
             QVERIFY(QDir().mkdir(QStringLiteral("opfer")));
-            datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n");
+            QVERIFY(datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n"));
             QVERIFY(QFile::setPermissions(QStringLiteral("opfer/privat.dat"),
                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             QVERIFY(besitzer_setzen(QStringLiteral("opfer"), niemand));
@@ -527,7 +530,7 @@ private slots:
             const mode_t rechte = aufbau.endsWith(QLatin1String("sticky")) ? 01777 : 0777;
             QCOMPARE(::chmod(".", rechte), 0);
         } else {
-            datei_schreiben(dateiname, zaehler);
+            QVERIFY(datei_schreiben(dateiname, zaehler));
             QVERIFY(besitzer_setzen(hier, niemand));
             QVERIFY(
                 besitzer_setzen(dateiname, aufbau == QLatin1String("fremde_datei") ? 0 : niemand));
@@ -602,7 +605,7 @@ private slots:
         }
         QCOMPARE(::chmod(".", 0711), 0);
         QVERIFY(QDir().mkdir(QStringLiteral("daten")));
-        datei_schreiben(QStringLiteral("daten/echt.dat"), "4\r\n0\r\n0\r\n");
+        QVERIFY(datei_schreiben(QStringLiteral("daten/echt.dat"), "4\r\n0\r\n0\r\n"));
         QVERIFY(QFile::link(QStringLiteral("weg/echt.dat"), dateiname));
         for (const char* name : {"daten", "daten/echt.dat", "Morvantis_.dat"}) {
             QVERIFY(besitzer_setzen(QString::fromLatin1(name), niemand));
@@ -629,8 +632,8 @@ private slots:
             QSKIP("needs root to act as another user");
         }
         QVERIFY(QDir().mkdir(QStringLiteral("opfer")));
-        datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n");
-        datei_schreiben(QStringLiteral("eigen.dat"), "4\r\n0\r\n0\r\n");
+        QVERIFY(datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n"));
+        QVERIFY(datei_schreiben(QStringLiteral("eigen.dat"), "4\r\n0\r\n0\r\n"));
         QVERIFY(QFile::link(QStringLiteral("eigen.dat"), dateiname));
         for (const char* name : {"opfer", "opfer/privat.dat", "eigen.dat", "Morvantis_.dat"}) {
             QVERIFY(besitzer_setzen(QString::fromLatin1(name), niemand));
@@ -707,9 +710,9 @@ private slots:
             QSKIP("needs root to act as another user");
         }
         QVERIFY(QDir().mkdir(QStringLiteral("opfer")));
-        datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n");
+        QVERIFY(datei_schreiben(QStringLiteral("opfer/privat.dat"), "geheim\n"));
         QCOMPARE(::chmod("opfer/privat.dat", 0600), 0);
-        datei_schreiben(dateiname, drei_nullen);
+        QVERIFY(datei_schreiben(dateiname, drei_nullen));
         QCOMPARE(::chmod(qPrintable(dateiname), 0644), 0);
         for (const char* name : {"opfer", "opfer/privat.dat", "Morvantis_.dat"}) {
             QVERIFY(besitzer_setzen(QString::fromLatin1(name), niemand));
@@ -766,7 +769,7 @@ private slots:
     void zugriffsrechte_bleiben_erhalten() {
         QFETCH(int, vorher);
         QFETCH(int, nachher);
-        datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n"));
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n")));
         QCOMPARE(::chmod(qPrintable(dateiname), mode_t(vorher)), 0);
         Zaehlerdatei datei;
         datei.zaehler_laden_oder_anlegen();
@@ -802,9 +805,9 @@ private slots:
         }
         QCOMPARE(::chmod(".", 0711), 0);
         QVERIFY(QDir().mkdir(QStringLiteral("opfer")));
-        datei_schreiben(QStringLiteral("opfer/privat.dat"), "7\r\n0\r\n0\r\n");
+        QVERIFY(datei_schreiben(QStringLiteral("opfer/privat.dat"), "7\r\n0\r\n0\r\n"));
         QVERIFY(QDir().mkdir(QStringLiteral("geteilt")));
-        datei_schreiben(QStringLiteral("geteilt/Morvantis_.dat"), drei_nullen);
+        QVERIFY(datei_schreiben(QStringLiteral("geteilt/Morvantis_.dat"), drei_nullen));
         for (const char* name : {"opfer", "opfer/privat.dat", "geteilt/Morvantis_.dat"}) {
             QVERIFY(besitzer_setzen(QString::fromLatin1(name), spieler));
         }
@@ -907,7 +910,7 @@ private slots:
             QSKIP("needs root to set up files of another user");
         }
         const QByteArray zaehler = QByteArrayLiteral("5\r\n2\r\n1\r\n");
-        datei_schreiben(dateiname, zaehler);
+        QVERIFY(datei_schreiben(dateiname, zaehler));
         const QString sperre = dateiname + QStringLiteral(".lock");
         const QByteArray sperrname = QFile::encodeName(sperre);
         if (art == QLatin1String("pipe")) {
@@ -915,17 +918,17 @@ private slots:
         } else if (art == QLatin1String("ordner")) {
             QVERIFY(QDir().mkdir(sperre));
         } else if (art == QLatin1String("eigener_verweis")) {
-            datei_schreiben(QStringLiteral("eigen.dat"), "x");
+            QVERIFY(datei_schreiben(QStringLiteral("eigen.dat"), "x"));
             QVERIFY(QFile::link(QStringLiteral("eigen.dat"), sperre));
         } else if (art == QLatin1String("verweis_ins_leere")) {
             QVERIFY(QFile::link(QStringLiteral("gibt_es_nicht"), sperre));
         } else if (art == QLatin1String("fremder_verweis")) {
-            datei_schreiben(QStringLiteral("fremd.dat"), "x");
+            QVERIFY(datei_schreiben(QStringLiteral("fremd.dat"), "x"));
             QVERIFY(besitzer_setzen(QStringLiteral("fremd.dat"), niemand));
             QVERIFY(QFile::link(QStringLiteral("fremd.dat"), sperre));
             QVERIFY(besitzer_setzen(sperre, niemand));
         } else if (art == QLatin1String("fremde_datei")) {
-            datei_schreiben(sperre, QByteArray());
+            QVERIFY(datei_schreiben(sperre, QByteArray()));
             QCOMPARE(::chmod(sperrname.constData(), 0666), 0);
             QVERIFY(besitzer_setzen(sperre, niemand));
         } else if (art == QLatin1String("riesig")) {
@@ -933,7 +936,7 @@ private slots:
             QVERIFY(datei.open(QIODevice::WriteOnly));
             QVERIFY(datei.resize(qint64(1) << 30));
         } else {
-            datei_schreiben(sperre, zaehler);
+            QVERIFY(datei_schreiben(sperre, zaehler));
             QCOMPARE(::mkfifo(qPrintable(sperre + QStringLiteral(".rmlock")), 0600), 0);
         }
         const QString sperre_vorher = modus(sperre);
@@ -1004,7 +1007,7 @@ private slots:
         QFETCH(QString, ordner_standard);
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty(),
                  "setfacl is missing (Debian package acl)");
-        datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n"));
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n")));
         QCOMPARE(::chmod(qPrintable(dateiname), 0600), 0);
         if (!datei_acl.isEmpty()) {
             const QString fehler = acl_setzen({QStringLiteral("--set"), datei_acl, dateiname});
@@ -1058,7 +1061,7 @@ private slots:
     void rest_bleibt() {
         QFETCH(QByteArray, inhalt);
         QFETCH(QByteArray, nach_partie);
-        datei_schreiben(dateiname, inhalt);
+        QVERIFY(datei_schreiben(dateiname, inhalt));
         Zaehlerdatei datei;
         QCOMPARE(datei.zaehler_laden(), (Zaehler{5, 2, 1}));
         const auto gespeichert = datei.partien_hinzufuegen({1, 0, 0});
@@ -1079,7 +1082,7 @@ private slots:
         Zaehlerdatei datei;
         QCOMPARE(datei.zaehler_laden(), (Zaehler{0, 0, 0}));
         QCOMPARE(dateien(), QStringList());
-        datei_schreiben(dateiname, QByteArrayLiteral("5\r\nzwei\r\n1\r\n"));
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\nzwei\r\n1\r\n")));
         QCOMPARE(datei.zaehler_laden(), (Zaehler{5, 0, 1}));
         QCOMPARE(datei.zaehler_nachlesen(), std::nullopt);
         QCOMPARE(dateien(), QStringList{dateiname});

@@ -64,22 +64,28 @@ class tst_Ergebnisdiagramm : public QObject {
         return false;
     }
 
-    void zeichnen(const QByteArray& zaehlerdatei, qreal dpr) {
-        Arbeitsverzeichnis ordner;
-        datei_schreiben(QStringLiteral("Morvantis_.dat"), zaehlerdatei);
+    // Renders the chart of the given counters file; whether it could.
+    [[nodiscard]] bool zeichnen(const QByteArray& zaehlerdatei, qreal dpr) {
+        const auto ordner = Arbeitsverzeichnis::anlegen();
+        if (!ordner || !datei_schreiben(QStringLiteral("Morvantis_.dat"), zaehlerdatei)) {
+            return false;
+        }
         Spielmodell modell(feste_ziehung({6, 1}));
         modell.spiel_starten();
         QWidget spielfenster;
         frm_Statistik statistik(modell, spielfenster);
         auto* bild = statistik.findChild<QFrame*>(QStringLiteral("Bild"));
-        QVERIFY(bild);
-        QCOMPARE(bild->frameWidth(), 2);
+        if (!bild || bild->frameWidth() != 2) {
+            qWarning("no picture area with a frame of 2 pixels");
+            return false;
+        }
         m_innen = bild->contentsRect();
         m_dpr = dpr;
         m_bild = QImage(bild->size() * dpr, QImage::Format_RGB32);
         m_bild.setDevicePixelRatio(dpr);
         m_bild.fill(Qt::white);
         bild->render(&m_bild);
+        return true;
     }
 
 private slots:
@@ -106,10 +112,7 @@ private slots:
         QFETCH(double, gewonnen);
         QFETCH(double, verloren);
         QFETCH(double, ausgleich);
-        zeichnen(zaehlerdatei, dpr);
-        if (QTest::currentTestFailed()) {
-            return;
-        }
+        QVERIFY(zeichnen(zaehlerdatei, dpr));
 
         // The sunken frame: dark above, light below.
         QVERIFY(qGray(m_bild.pixel(m_bild.width() / 2, 0)) <

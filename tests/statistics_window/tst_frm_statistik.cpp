@@ -4,6 +4,7 @@
 #include "../Fensterhilfen.h"
 
 #include "Fensterbau.h"
+#include "Layout_frm_Statistik.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace testhilfen;
 
@@ -30,15 +32,17 @@ class tst_frm_Statistik : public QObject {
     std::unique_ptr<Spielmodell> m_modell; // outlives the window
     std::unique_ptr<frm_Morvantis> m_fenster;
 
-    // The offset of a new statistics window from the game window: 2000 and 3000 twips.
-    static constexpr QPoint versatz{133, 200};
+    // The window's client area, and its offset from the game window's outer corner.
+    static constexpr QRect flaeche = fensterbau::rechteck(anordnung_frm_Statistik, "frm_Statistik");
+    static constexpr QPoint versatz = flaeche.topLeft();
 
-    void spielfenster_anlegen() {
+    // Makes the game window and brings it to the front; whether it became active.
+    [[nodiscard]] bool spielfenster_anlegen() {
         // The computer draws 6 and 1, so its numbers are 6, 1, 3 in every game.
         m_modell = std::make_unique<Spielmodell>(feste_ziehung({6, 1}));
         m_fenster = std::make_unique<frm_Morvantis>(*m_modell);
         m_fenster->move(40, 30);
-        QVERIFY(nach_vorn(*m_fenster));
+        return nach_vorn(*m_fenster);
     }
 
     static QWidget* statistikfenster() { return fenster_namens("frm_Statistik"); }
@@ -53,30 +57,52 @@ class tst_frm_Statistik : public QObject {
         return lbl ? lbl->text() : QStringLiteral("<fehlt>");
     }
 
-    // Clicks cmd_Statistik and waits until the statistics window has painted.
+    // Clicks cmd_Statistik and waits until the statistics window is exposed and, where it was
+    // not shown before, until its chart has painted. Nothing where that does not happen.
     QWidget* statistik_oeffnen() {
+        const QWidget* vorher = statistikfenster();
+        const bool neu_gezeigt = !vorher || !vorher->isVisible();
+        Malzaehler diagramm_gemalt(QStringLiteral("Bild"));
+        qApp->installEventFilter(&diagramm_gemalt);
         QTest::mouseClick(m_fenster->findChild<QPushButton*>(QStringLiteral("cmd_Statistik")),
                           Qt::LeftButton);
         QWidget* fenster = statistikfenster();
-        if (fenster && QTest::qWaitForWindowExposed(fenster)) {
-            QTest::qWait(20);
+        const bool bereit =
+            fenster && QTest::qWaitForWindowExposed(fenster) &&
+            (!neu_gezeigt || QTest::qWaitFor([&] { return diagramm_gemalt.anzahl > 0; }));
+        qApp->removeEventFilter(&diagramm_gemalt);
+        if (!bereit) {
+            qWarning("the statistics window did not show and paint");
+            return nullptr;
         }
         return fenster;
     }
 
     // Plays one game by keys in the game window, brought to the front first: a new game, two
     // digits (the third number is completed and the focus lands on cmd_Enter), then the Enter
-    // key.
-    void partie(const char* erste, const char* zweite, const char* ausgang) {
-        QVERIFY(nach_vorn(*m_fenster));
+    // key. Whether the game was played with the given outcome.
+    [[nodiscard]] bool partie(const char* erste, const char* zweite, const char* ausgang) {
+        if (!nach_vorn(*m_fenster)) {
+            qWarning("the game window did not become active");
+            return false;
+        }
         QTest::mouseClick(m_fenster->findChild<QPushButton*>(QStringLiteral("cmd_neu")),
                           Qt::LeftButton);
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(erste));
         QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(zweite));
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("cmd_Enter"));
+        const QString fokus = QApplication::focusWidget()->objectName();
+        if (fokus != QLatin1String("cmd_Enter")) {
+            qWarning("after %s and %s the focus is on %s", erste, zweite, qPrintable(fokus));
+            return false;
+        }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(m_fenster->findChild<QLineEdit*>(QStringLiteral("txt_Spielausgang"))->text(),
-                 QString::fromUtf8(ausgang));
+        const QString ergebnis =
+            m_fenster->findChild<QLineEdit*>(QStringLiteral("txt_Spielausgang"))->text();
+        if (ergebnis != QString::fromUtf8(ausgang)) {
+            qWarning("%s and %s: \"%s\", not \"%s\"", erste, zweite, qPrintable(ergebnis), ausgang);
+            return false;
+        }
+        return true;
     }
 
     // Whether the chart on the screen shows only its background. The offscreen screen hands out
@@ -117,8 +143,9 @@ private slots:
     }
 
     void init() {
-        m_ordner = std::make_unique<Arbeitsverzeichnis>();
-        spielfenster_anlegen();
+        m_ordner = Arbeitsverzeichnis::anlegen();
+        QVERIFY(m_ordner);
+        QVERIFY(spielfenster_anlegen());
     }
 
     void cleanup() {
@@ -127,25 +154,36 @@ private slots:
         QVERIFY(!statistikfenster());
     }
 
+    // One row for each control of the layout table, with its text and text colour.
     void anordnung_data() {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rechteck"); // in twips
+        QTest::addColumn<QRect>("rechteck"); // in pixels
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("textfarbe");
-        auto zeile = [](const char* name, QRect twips, const char* text, QColor farbe) {
-            QTest::newRow(name) << QString::fromLatin1(name) << twips << QString::fromUtf8(text)
-                                << farbe;
-        };
         const QColor schwarz(0, 0, 0);
-        zeile("Bild", {3600, 240, 1935, 1695}, "", QColor());
-        zeile("lbl_Anzahl(0)", {2160, 360, 1095, 255}, " 0", QColor(255, 0, 0));
-        zeile("lbl_Anzahl(1)", {2160, 720, 1095, 255}, " 0", QColor(0, 0, 255));
-        zeile("lbl_Anzahl(2)", {2160, 1080, 1095, 255}, " 0", schwarz);
-        zeile("cmd_Loeschen", {240, 1440, 1575, 495}, "Löschen", QColor());
-        zeile("cmd_OK", {2160, 1440, 1215, 495}, "OK", QColor());
-        zeile("Label1", {240, 360, 1695, 255}, "gewonnene Partien:", schwarz);
-        zeile("Label2", {240, 720, 1695, 255}, "verlorene Partien:", schwarz);
-        zeile("Label3", {240, 1080, 1695, 255}, "ausgeglichene Partien:", schwarz);
+        const QHash<QString, std::pair<const char*, QColor>> erwartet{
+            {"Bild", {"", QColor()}},
+            {"lbl_Anzahl(0)", {" 0", QColor(255, 0, 0)}},
+            {"lbl_Anzahl(1)", {" 0", QColor(0, 0, 255)}},
+            {"lbl_Anzahl(2)", {" 0", schwarz}},
+            {"cmd_Loeschen", {"Löschen", QColor()}},
+            {"cmd_OK", {"OK", QColor()}},
+            {"Label1", {"gewonnene Partien:", schwarz}},
+            {"Label2", {"verlorene Partien:", schwarz}},
+            {"Label3", {"ausgeglichene Partien:", schwarz}},
+            // Empty and hidden while games are saved; the note itself: hinweis.
+            {"lbl_Hinweis", {"", schwarz}}};
+        for (const fensterbau::Rechteck& zeile : anordnung_frm_Statistik) {
+            if (zeile.name == "frm_Statistik") {
+                continue; // the window itself: fenster
+            }
+            const QString name = QString::fromLatin1(zeile.name);
+            // A control the test expects nothing of shows as a row without a text colour and
+            // with a text it cannot have.
+            const auto [text, farbe] = erwartet.value(name, {"<nicht erwartet>", QColor()});
+            QTest::newRow(zeile.name.data())
+                << name << zeile.in_pixeln() << QString::fromUtf8(text) << farbe;
+        }
     }
 
     // Every control stands where the layout puts it, with its text in its colour, in full.
@@ -159,8 +197,8 @@ private slots:
         QVERIFY(fenster);
         auto* w = fenster->findChild<QWidget*>(name);
         QVERIFY(w);
-        QCOMPARE(w->geometry(), QRect(rechteck.x() / 15, rechteck.y() / 15, rechteck.width() / 15,
-                                      rechteck.height() / 15));
+        QVERIFY(!rechteck.isEmpty());
+        QCOMPARE(w->geometry(), rechteck);
         if (auto* lbl = qobject_cast<QLabel*>(w)) {
             QCOMPARE(lbl->text(), text);
             QCOMPARE(lbl->palette().color(QPalette::WindowText), textfarbe);
@@ -187,6 +225,22 @@ private slots:
         }
     }
 
+    // The layout table holds every control of the window (the screen reader's announcer, which
+    // is never seen, is none), each inside the window and none over another.
+    void jedes_steuerelement_in_der_anordnung() {
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        QStringList ohne_zeile;
+        for (QWidget* w : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!w->inherits("Ansage") &&
+                !fensterbau::finden(anordnung_frm_Statistik, w->objectName().toStdString())) {
+                ohne_zeile << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
+            }
+        }
+        QCOMPARE(ohne_zeile, QStringList());
+        QVERIFY(anordnung_stimmig(anordnung_frm_Statistik, "frm_Statistik"));
+    }
+
     // The window itself: caption, icon, fixed size, a close box only, no owner, the desktop's
     // face colour and the narrow dialog font.
     void fenster() {
@@ -194,7 +248,7 @@ private slots:
         QVERIFY(fenster);
         QCOMPARE(fenster->windowTitle(), QStringLiteral("Statistik"));
         QCOMPARE(fenster->windowIcon().availableSizes(), (QList<QSize>{{32, 32}}));
-        QCOMPARE(fenster->size(), QSize(382, 148));
+        QCOMPARE(fenster->size(), flaeche.size());
         QCOMPARE(fenster->minimumSize(), fenster->maximumSize());
         QCOMPARE(fenster->parentWidget(), nullptr);
         const Qt::WindowFlags flags = fenster->windowFlags();
@@ -219,8 +273,8 @@ private slots:
     }
 
     // Opened beside the game window; OK hides it, and cmd_Statistik shows the same window again
-    // where it was, even after the game window moved. Painting sets the counts without
-    // starting another paint.
+    // where it was, even after the game window moved. A paint of the window starts no other
+    // paint.
     void oeffnen_verstecken_wieder_zeigen() {
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
@@ -235,7 +289,12 @@ private slots:
         for (QWidget* kind : fenster->findChildren<QWidget*>()) {
             kind->installEventFilter(&zaehler);
         }
-        QTest::qWait(100);
+        fenster->repaint();
+        QVERIFY(zaehler.anzahl > 0);
+        // Watched for a while, as long as a paint asked for during that paint would take to
+        // come even on a loaded machine: none comes (the watch ends early if one does).
+        zaehler.anzahl = 0;
+        QVERIFY(!QTest::qWaitFor([&] { return zaehler.anzahl > 0; }, 500));
         QCOMPARE(zaehler.anzahl, 0);
 
         // Pressed again while shown: the same window, in front and active.
@@ -246,7 +305,8 @@ private slots:
         QPointer<QWidget> bleibt(fenster);
         QTest::mouseClick(in_statistik<QPushButton>("cmd_OK"), Qt::LeftButton);
         QVERIFY(!fenster->isVisible());
-        QTest::qWait(20);
+        // A window deleted on close would go with the deletions posted now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(bleibt);
 
         m_fenster->move(m_fenster->pos() + QPoint(50, 60));
@@ -294,16 +354,16 @@ private slots:
         QFETCH(QStringList, anzahlen);
         if (!zaehlerdatei.isEmpty()) {
             m_fenster.reset();
-            datei_schreiben(QStringLiteral("Morvantis_.dat"), zaehlerdatei);
-            spielfenster_anlegen();
+            QVERIFY(datei_schreiben(QStringLiteral("Morvantis_.dat"), zaehlerdatei));
+            QVERIFY(spielfenster_anlegen());
         }
         for (const QString& p : partien) {
             if (p == QLatin1String("g")) {
-                partie("3", "4", "Sie haben gewonnen!");
+                QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
             } else if (p == QLatin1String("v")) {
-                partie("1", "1", "Sie haben verloren!");
+                QVERIFY(partie("1", "1", "Sie haben verloren!"));
             } else {
-                partie("6", "1", "Es ist unendschieden!");
+                QVERIFY(partie("6", "1", "Es ist unendschieden!"));
             }
         }
         QVERIFY(statistik_oeffnen());
@@ -316,8 +376,8 @@ private slots:
     // A screen reader hears the counts with what they count and the chart's shares in words;
     // the picture area shows that it has the focus.
     void fuer_bildschirmleser() {
-        partie("3", "4", "Sie haben gewonnen!");
-        partie("1", "1", "Sie haben verloren!");
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
+        QVERIFY(partie("1", "1", "Sie haben verloren!"));
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
         auto vorgelesen = [](QWidget* w, QAccessible::Text art) {
@@ -364,10 +424,10 @@ private slots:
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
         QVERIFY(diagramm_leer());
-        partie("3", "4", "Sie haben gewonnen!");
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
         QTRY_COMPARE(anzahl(0), QStringLiteral(" 1"));
         QVERIFY(!diagramm_leer());
-        partie("1", "1", "Sie haben verloren!");
+        QVERIFY(partie("1", "1", "Sie haben verloren!"));
         QTRY_COMPARE(anzahl(1), QStringLiteral(" 1"));
     }
 
@@ -381,10 +441,10 @@ private slots:
     // Löschen clears the counters, the file and the chart at once, without a question.
     void loeschen() {
         QFETCH(int, taste);
-        partie("3", "4", "Sie haben gewonnen!");
-        partie("1", "1", "Sie haben verloren!");
-        partie("6", "1", "Es ist unendschieden!");
-        datei_schreiben(QStringLiteral("Morvantis_.dat"), "5\r\n2\r\n1\r\n");
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
+        QVERIFY(partie("1", "1", "Sie haben verloren!"));
+        QVERIFY(partie("6", "1", "Es ist unendschieden!"));
+        QVERIFY(datei_schreiben(QStringLiteral("Morvantis_.dat"), "5\r\n2\r\n1\r\n"));
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(QTest::qWaitForWindowActive(fenster));
         QCOMPARE(anzahl(2), QStringLiteral(" 1"));
@@ -413,6 +473,12 @@ private slots:
         QTest::addColumn<bool>("versteckt");
         QTest::addColumn<bool>("geloescht");
         QTest::newRow("Enter auf OK") << "cmd_OK" << int(Qt::Key_Return) << true << false;
+        QTest::newRow("Enter auf Löschen")
+            << "cmd_Loeschen" << int(Qt::Key_Return) << false << true;
+        QTest::newRow("Enter im Ziffernblock auf Löschen")
+            << "cmd_Loeschen" << int(Qt::Key_Enter) << false << true;
+        QTest::newRow("Leertaste auf Löschen")
+            << "cmd_Loeschen" << int(Qt::Key_Space) << false << true;
         QTest::newRow("Enter im Ziffernblock auf OK")
             << "cmd_OK" << int(Qt::Key_Enter) << true << false;
         QTest::newRow("Leertaste auf OK") << "cmd_OK" << int(Qt::Key_Space) << true << false;
@@ -423,20 +489,26 @@ private slots:
             << "cmd_Loeschen" << int(Qt::Key_Escape) << false << false;
     }
 
-    // Enter and Space press only the button that has the focus; Escape does nothing.
+    // Enter and Space press only the button that has the focus; Escape does nothing. Only
+    // Löschen clears the counters, and no key closes the window.
     void tasten() {
         QFETCH(QString, fokus);
         QFETCH(int, taste);
         QFETCH(bool, versteckt);
         QFETCH(bool, geloescht);
-        partie("3", "4", "Sie haben gewonnen!");
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(QTest::qWaitForWindowActive(fenster));
         fenster->findChild<QWidget*>(fokus)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste));
-        QTest::qWait(20);
+        // A window deleted on close would go with the deletions posted now.
+        QPointer<QWidget> bleibt(fenster);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(bleibt);
         QCOMPARE(fenster->isHidden(), versteckt);
         QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien == 0, geloescht);
+        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
+                 geloescht ? drei_nullen : QByteArrayLiteral("1\r\n0\r\n0\r\n"));
         QCOMPARE(statistikfenster(), fenster);
     }
 
@@ -452,7 +524,7 @@ private slots:
         QTRY_COMPARE(anzahl(0), QStringLiteral(" 2"));
         QTRY_VERIFY(!diagramm_leer());
 
-        partie("1", "1", "Sie haben verloren!");
+        QVERIFY(partie("1", "1", "Sie haben verloren!"));
         QTRY_COMPARE(anzahl(1), QStringLiteral(" 1"));
         QCOMPARE(anzahl(0), QStringLiteral(" 2"));
 
@@ -461,7 +533,7 @@ private slots:
         QCOMPARE(anzahl(1), QStringLiteral(" 0"));
         QTRY_VERIFY(diagramm_leer());
 
-        datei_schreiben(QStringLiteral("Morvantis_.dat"), "7\r\n0\r\n3\r\n");
+        QVERIFY(datei_schreiben(QStringLiteral("Morvantis_.dat"), "7\r\n0\r\n3\r\n"));
         QTRY_COMPARE(anzahl(0), QStringLiteral(" 7"));
         QCOMPARE(anzahl(2), QStringLiteral(" 3"));
     }
@@ -493,7 +565,7 @@ private slots:
 
         QVERIFY(nach_vorn(*m_fenster));
         QTest::mouseClick(in_statistik<QPushButton>("cmd_OK"), Qt::LeftButton);
-        datei_schreiben(QStringLiteral("Morvantis_.dat"), "9\r\n8\r\n7\r\n");
+        QVERIFY(datei_schreiben(QStringLiteral("Morvantis_.dat"), "9\r\n8\r\n7\r\n"));
         QTest::mouseClick(m_fenster->findChild<QPushButton*>(QStringLiteral("cmd_Statistik")),
                           Qt::LeftButton);
         QCOMPARE(anzahl(0), QStringLiteral(" 9"));
@@ -525,21 +597,22 @@ private slots:
             QFile::remove(name);
             QVERIFY(QDir().mkdir(name));
         } else if (im_weg == QLatin1String("unlesbar")) {
-            datei_schreiben(name, "5\r\nzwei\r\n1\r\n");
+            QVERIFY(datei_schreiben(name, "5\r\nzwei\r\n1\r\n"));
         } else if (!im_weg.isEmpty()) {
-            datei_schreiben(name, "5\r\n2\r\n1\r\n");
+            QVERIFY(datei_schreiben(name, "5\r\n2\r\n1\r\n"));
             QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner));
         }
-        spielfenster_anlegen();
+        QVERIFY(spielfenster_anlegen());
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
         auto* lbl = in_statistik<QLabel>("lbl_Hinweis");
         QVERIFY(lbl);
         QVERIFY(lbl->isHidden()); // nothing unsaved before the first game
 
-        // The strip below the buttons, as the screen shows it.
+        // The strip below the buttons, where the note stands, as the screen shows it.
         auto streifen_leer = [&] {
-            const QRect streifen(0, 130, fenster->width(), fenster->height() - 130);
+            const int oben = fensterbau::rechteck(anordnung_frm_Statistik, "lbl_Hinweis").top();
+            const QRect streifen(0, oben, fenster->width(), fenster->height() - oben);
             const QImage bild = fenster->grab(streifen).toImage();
             const QColor flaeche = fenster->palette().color(QPalette::Window);
             for (int y = 0; y < bild.height(); ++y) {
@@ -552,7 +625,7 @@ private slots:
             return true;
         };
 
-        partie("3", "4", "Sie haben gewonnen!");
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
         QCOMPARE(lbl->isVisible(), !hinweis.isEmpty());
         QCOMPARE(streifen_leer(), hinweis.isEmpty());
         if (hinweis.isEmpty()) {
@@ -570,11 +643,10 @@ private slots:
         if (im_weg == QLatin1String("Ordner")) {
             QVERIFY(QDir().rmdir(name));
         } else {
-            datei_schreiben(name, {});
             QVERIFY(QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-            datei_schreiben(name, "5\r\n2\r\n1\r\n");
+            QVERIFY(datei_schreiben(name, "5\r\n2\r\n1\r\n"));
         }
-        partie("3", "4", "Sie haben gewonnen!");
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
         QVERIFY(lbl->isHidden());
         QVERIFY(streifen_leer());
         QCOMPARE(dateiinhalt(name), im_weg == QLatin1String("Ordner")
@@ -594,7 +666,7 @@ private slots:
     // window, and nothing is asked.
     void spielfenster_schliessen() {
         QFETCH(QString, zustand);
-        partie("3", "4", "Sie haben gewonnen!");
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
         QPointer<QWidget> fenster;
         if (zustand != QLatin1String("fehlt")) {
             fenster = statistik_oeffnen();
@@ -624,12 +696,13 @@ private slots:
     // never the locale's own digits or group separators.
     void anzahlen_in_jeder_locale() {
         m_fenster.reset();
-        datei_schreiben(QStringLiteral("Morvantis_.dat"), "12\r\n1500\r\n7\r\n");
+        QVERIFY(datei_schreiben(QStringLiteral("Morvantis_.dat"), "12\r\n1500\r\n7\r\n"));
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
-        spielfenster_anlegen();
+        const bool angelegt = spielfenster_anlegen();
         QWidget* fenster = statistik_oeffnen();
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QVERIFY(angelegt);
         QVERIFY(fenster);
         QCOMPARE(anzahl(0), QStringLiteral(" 12"));
         QCOMPARE(anzahl(1), QStringLiteral(" 1500"));
@@ -652,22 +725,22 @@ private slots:
     void lesbar_auf_dunklem_desktop() {
         QFETCH(QString, name);
         QFETCH(QPalette, desktop);
-        auto lesbarkeit_von = [&](const QPalette& farben) {
+        // Nothing where the windows did not show or the game was not played.
+        auto lesbarkeit_von = [&](const QPalette& farben) -> std::optional<double> {
             m_fenster.reset();
             const Desktopfarben gesetzt(farben);
-            spielfenster_anlegen();
-            partie("3", "4", "Sie haben gewonnen!");
+            if (!spielfenster_anlegen() || !partie("3", "4", "Sie haben gewonnen!")) {
+                return std::nullopt;
+            }
             QWidget* fenster = statistik_oeffnen();
             auto* w = fenster ? fenster->findChild<QWidget*>(name) : nullptr;
-            return w ? lesbarkeit(w) : 0.0;
+            return w ? std::optional(lesbarkeit(w)) : std::nullopt;
         };
-        const double hell = lesbarkeit_von(QApplication::palette());
-        const double dunkel = lesbarkeit_von(desktop);
-        // Thin strokes are smoothed a little differently on every ground: 5 % leeway.
-        QVERIFY2(dunkel >= 0.95 * std::min(hell, 4.5),
-                 qPrintable(QStringLiteral("%1 : 1 on the dark desktop, %2 : 1 in the light look")
-                                .arg(dunkel, 0, 'f', 2)
-                                .arg(hell, 0, 'f', 2)));
+        const auto hell = lesbarkeit_von(QApplication::palette());
+        QVERIFY(hell);
+        const auto dunkel = lesbarkeit_von(desktop);
+        QVERIFY(dunkel);
+        QVERIFY(lesbar_wie_im_hellen(*dunkel, *hell));
     }
 
     // Window managers offer to minimise the window although it asks for no such box;
