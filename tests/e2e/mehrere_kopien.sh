@@ -5,8 +5,10 @@
 # Several copies of the real program in one folder on a real X display, driven by real keys and
 # clicks from outside (xdotool): games played by turns in each copy all reach the counters file;
 # a clearing in one copy shows in another copy's open statistics window, as does another copy's
-# game; a copy killed while it holds the lock in the middle of a save blocks no other; and the
-# statistics window shows its note while games cannot be saved, and only then.
+# game; a copy killed while it holds the lock in the middle of a save blocks no other; the
+# statistics window shows its note while games cannot be saved, and only then, and a game saved
+# later needs no other game; a copy closed while another holds the file saves its game once the
+# other goes on, or says on standard error which games it could not save.
 #
 # usage: mehrere_kopien.sh PROGRAM ARTEFACT_DIR ANHALTEN_BEIM_SYNC_LIBRARY
 set -uo pipefail
@@ -33,8 +35,8 @@ window_of() { # window_of PID CAPTION
 }
 
 # Starts one more copy in the shared folder, with the given environment, and prints "PID WINDOW".
-start_copy() { # start_copy [ENV=VALUE...]
-    (cd "$workdir" && exec env "$@" "$program") >>"$artefacts/program.log" 2>&1 &
+start_copy() { # [LOG=FILE] start_copy [ENV=VALUE...]
+    (cd "$workdir" && exec env "$@" "$program") >>"${LOG:-$artefacts/program.log}" 2>&1 &
     local pid=$!
     pids+=("$pid")
     echo "$pid $(window_of "$pid" '^Morvantis$')"
@@ -78,6 +80,7 @@ wait_total() { soon total_is "$1"; } # wait_total N: until the file holds N game
 # --- Three copies, games by turns ---------------------------------------------------------------
 copies=()
 game_pids=()
+pids_to_end=()
 for n in 1 2 3; do
     read -r pid window <<<"$(start_copy)"
     [ -n "$window" ] || { echo "FAIL: copy $n did not open its window" >&2; exit 1; }
@@ -121,32 +124,62 @@ check "copy 3's game after the clearing is the only one in the file" wait_total 
 check "and shows in copy 1's chart" \
     stats_shot_until "${stats[0]}" kopie1-nach-partie not chart_empty kopie1-nach-partie
 
-# --- A copy killed while it holds the lock in the middle of a save ------------------------------
-# The fourth copy stops itself at the sync of the counters' text in its first save (the second
-# fdatasync, after the lock file's) and is killed there: lock held, text unsaved.
-read -r pid4 window4 <<<"$(start_copy LD_PRELOAD="$anhalten" ASAN_OPTIONS=verify_asan_link_order=0)"
-if [ -n "$window4" ]; then
-    activate "$window4"
-    wait_drawn "$window4"
+# Whether some process holds a kernel lock on the lock file beside the counters file.
+lock_held() {
+    local knoten
+    knoten=$(stat -c %i "$datei.lock" 2>/dev/null) || return 1
+    grep -q ":$knoten " /proc/locks
+}
+# Starts a copy that stops itself in the middle of its first save (at the sync of the new text),
+# holding the lock, and plays a game in it; prints its PID once it is stopped there.
+stopped_in_save() {
+    local pid window
+    read -r pid window <<<"$(start_copy LD_PRELOAD="$anhalten" ASAN_OPTIONS=verify_asan_link_order=0)"
+    [ -n "$window" ] || return 1
+    activate "$window"
+    wait_drawn "$window"
     typed 3
     typed 4
     xdotool key Return
-    for _ in $(seq 50); do
-        [ "$(awk '{print $3}' "/proc/$pid4/stat" 2>/dev/null)" = T ] && break
-        sleep 0.1
-    done
-    check "copy 4 stopped in the middle of its save, holding the lock" \
-        equals "$(head -n 1 "$datei.lock" 2>/dev/null)" "$pid4"
+    soon is_stopped "$pid" || return 1
+    echo "$pid"
+}
+is_stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
+# Starts a copy with a log of its own, plays one game in it that cannot be saved now, and closes
+# its window by the window manager (Alt+F4), as a player ends the game; prints its PID once the
+# window is gone.
+play_and_quit() { # play_and_quit LOG
+    local pid window
+    : >"$1"
+    read -r pid window <<<"$(LOG=$1 start_copy)"
+    [ -n "$window" ] || return 1
+    activate "$window"
+    wait_drawn "$window"
+    typed 3
+    typed 4
+    xdotool key Return
+    # The game is played once the copy says that it could not save it.
+    soon grep -q "Partien werden nicht gespeichert" "$1" || return 1
+    activate "$window"
+    xdotool key alt+F4
+    soon gone "$window" || return 1
+    echo "$pid"
+}
+
+# --- A copy killed while it holds the lock in the middle of a save ------------------------------
+if pid4=$(stopped_in_save); then
+    check "copy 4 stopped in the middle of its save, holding the lock" lock_held
     kill -KILL "$pid4"
     check "copy 4 is gone" ends "$pid4"
-    check "its lock stays behind" test -e "$datei.lock"
+    check "its lock file stays behind, but no lock" not lock_held
+    check "its game is not in the file" total_is 1
     play "${copies[0]}"
     check "copy 1's next game is saved at once" wait_total 2
     activate "${stats[0]}"
     shot "${stats[0]}" kopie1-nach-kill
     check "and copy 1 shows no note" strip_empty kopie1-nach-kill
 else
-    fail "copy 4 did not open its window"
+    fail "copy 4 did not stop in its save"
 fi
 
 # --- The note while games cannot be saved ------------------------------------------------------
@@ -154,15 +187,50 @@ chmod 0444 "$datei"
 play "${copies[0]}"
 check "a read-only file: the note shows below the buttons" \
     stats_shot_until "${stats[0]}" kopie1-schreibgeschuetzt not strip_empty kopie1-schreibgeschuetzt
-check "and the file is kept" wait_total 2
+check "and the file is kept" total_is 2
 chmod 0644 "$datei"
-play "${copies[0]}"
-check "once the file may be written, the next game saves both" wait_total 4
+check "once the file may be written, the game is saved with no other game" wait_total 3
 check "and the note is gone" \
     stats_shot_until "${stats[0]}" kopie1-wieder-gespeichert strip_empty kopie1-wieder-gespeichert
 
+# --- Quitting while another copy holds the file ---------------------------------------------------
+# Copy 5 stops in its save holding the lock; copy 6 plays a game that waits for it, and is
+# closed. While copy 6 goes on trying, copy 5 goes on: both games reach the file.
+if pid5=$(stopped_in_save); then
+    if pid6=$(play_and_quit "$artefacts/kopie6.log"); then
+        check "copy 6's game waits while copy 5 holds the file" total_is 3
+        kill -CONT "$pid5"
+        check "copy 6 ends" ends "$pid6"
+        check "both games are in the file" wait_total 5
+        check "copy 6 says nothing of lost games" \
+            not grep -qE "^Morvantis: [0-9]+ Partien? nicht gespeichert" "$artefacts/kopie6.log"
+    else
+        fail "copy 6 did not start"
+    fi
+    pids_to_end+=("$pid5")
+else
+    fail "copy 5 did not stop in its save"
+fi
+# Copy 7 stops in its save and stays stopped; copy 8 plays and is closed: after a few seconds of
+# trying it ends and says on standard error which game was not saved and why.
+if pid7=$(stopped_in_save); then
+    if pid8=$(play_and_quit "$artefacts/kopie8.log"); then
+        check "copy 8 ends within seconds" ends "$pid8"
+        check "and says that one game was not saved, and why" \
+            grep -q "^Morvantis: 1 Partie nicht gespeichert, Morvantis_.dat: Datei gerade belegt.$" \
+            "$artefacts/kopie8.log"
+        check "the file holds what it held" total_is 5
+    else
+        fail "copy 8 did not start"
+    fi
+    kill -KILL "$pid7"
+    ends "$pid7"
+else
+    fail "copy 7 did not stop in its save"
+fi
+
 # The copies end before the display does, so that none reports a lost X connection.
-for pid in "${game_pids[@]}"; do kill "$pid" 2>/dev/null; done
-for pid in "${game_pids[@]}"; do ends "$pid"; done
+for pid in "${game_pids[@]}" "${pids_to_end[@]}"; do kill "$pid" 2>/dev/null; done
+for pid in "${game_pids[@]}" "${pids_to_end[@]}"; do ends "$pid"; done
 
 bilanz
