@@ -94,6 +94,11 @@ bool fortschreibbar(const Gelesen& gelesen) {
 
 #ifdef Q_OS_UNIX
 
+// QSaveFile and QLockFile are not used here: QSaveFile resolves the name again when it opens, so
+// a name swapped for a link at that moment sends the save elsewhere, and QLockFile reads its lock
+// file whole by name and can block forever on a pipe beside it; both are unsafe in a folder that
+// others may write.
+
 // How many links of the player's own a name is followed through.
 constexpr int hoechste_verweise = 8;
 
