@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // The game counters. 64 bits hold any count a player can reach and any count the counters file
-// can hold; the total is only brought up to date by Spiel::partien_summieren.
+// can hold. The total is the sum of the three (Spiel::partien_summieren), kept up to date with
+// every change of the counters.
 struct Partienstand {
     std::int64_t gewonnene_partien = 0;
     std::int64_t verlorene_partien = 0;
