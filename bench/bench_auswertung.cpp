@@ -6,7 +6,9 @@
 // fields (the counters file is written on the way), and until those fields have been painted.
 // Runs on the offscreen platform, in a fresh working directory, with a fixed draw. The rows
 // "ohne Datei" put a folder where the counters file would be, which the game never replaces:
-// they show the window's share without the file write.
+// they show the window's share without the file write. The row "belebter Ordner" has another
+// process create and remove a file in the folder as fast as it can, and lets the program handle
+// the events that brings before each click.
 
 #include "Messhilfen.h"
 
@@ -19,7 +21,51 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace messhilfen;
+
+namespace {
+
+// Another process that creates and removes a file of the given name as fast as it can, for as
+// long as this object lives; nothing for an empty name.
+class Stoerer {
+public:
+    explicit Stoerer(const QString& name) {
+        if (name.isEmpty()) {
+            return;
+        }
+        const QByteArray datei = QFile::encodeName(name);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::alarm(600);
+            for (;;) {
+                const int fd = ::open(datei.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+                if (fd >= 0) {
+                    ::close(fd);
+                }
+                ::unlink(datei.constData());
+            }
+        }
+    }
+    ~Stoerer() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    Stoerer(const Stoerer&) = delete;
+    Stoerer& operator=(const Stoerer&) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
+} // namespace
 
 class bench_auswertung : public QObject {
     Q_OBJECT
@@ -32,18 +78,23 @@ private slots:
         QTest::addColumn<bool>("mit_statistik");
         QTest::addColumn<bool>("malen");
         QTest::addColumn<bool>("datei");
-        QTest::newRow("Felder gesetzt") << false << false << true;
-        QTest::newRow("Felder gemalt") << false << true << true;
-        QTest::newRow("Felder gemalt, Statistik offen") << true << true << true;
-        QTest::newRow("Felder gesetzt, ohne Datei") << false << false << false;
-        QTest::newRow("Felder gemalt, ohne Datei") << false << true << false;
-        QTest::newRow("Felder gemalt, Statistik offen, ohne Datei") << true << true << false;
+        QTest::addColumn<bool>("belebt");
+        QTest::newRow("Felder gesetzt") << false << false << true << false;
+        QTest::newRow("Felder gemalt") << false << true << true << false;
+        QTest::newRow("Felder gemalt, Statistik offen") << true << true << true << false;
+        QTest::newRow("Felder gemalt, Statistik offen, belebter Ordner")
+            << true << true << true << true;
+        QTest::newRow("Felder gesetzt, ohne Datei") << false << false << false << false;
+        QTest::newRow("Felder gemalt, ohne Datei") << false << true << false << false;
+        QTest::newRow("Felder gemalt, Statistik offen, ohne Datei")
+            << true << true << false << false;
     }
 
     void klick_auf_enter() {
         QFETCH(bool, mit_statistik);
         QFETCH(bool, malen);
         QFETCH(bool, datei);
+        QFETCH(bool, belebt);
 
         const auto ordner = Arbeitsverzeichnis::anlegen();
         QVERIFY(ordner);
@@ -77,10 +128,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), enter);
         QApplication::processEvents();
 
+        const Stoerer stoerer(belebt ? QDir::current().filePath(QStringLiteral("laerm"))
+                                     : QString());
         Malzaehler malzaehler;
         computer->installEventFilter(&malzaehler);
         int klicks = 0;
         QBENCHMARK {
+            if (belebt) {
+                QApplication::processEvents();
+            }
             QTest::mouseClick(enter, Qt::LeftButton);
             if (malen) {
                 QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
