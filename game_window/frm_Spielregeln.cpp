@@ -13,11 +13,13 @@
 #include <QScreen>
 #include <QTextBlockFormat>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 QString frm_Spielregeln::regeltext() {
     // "~" stands for a non-breaking space: a number never stands at the end of a line apart from
@@ -79,15 +81,19 @@ frm_Spielregeln::frm_Spielregeln(QWidget* parent) : QWidget(parent, fensterbau::
     alles.mergeBlockFormat(absatz);
     m_txt_Regeln->moveCursor(QTextCursor::Start);
 
-    // Lines of about 60 characters; the view is as tall as the text needs at that width, so no
-    // scroll bar shows. Only a screen too low for it gets one.
+    // Lines of about 75 characters; the view is as tall as the text needs at that width (measured
+    // on a copy of the text, since the view lays out its own only once it is shown), so no scroll
+    // bar shows. Only a screen too low for the window gives it one.
     m_txt_Regeln->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int rand = 2 * m_txt_Regeln->frameWidth();
-    const int breite = 60 * m_txt_Regeln->fontMetrics().averageCharWidth();
-    m_txt_Regeln->document()->setTextWidth(breite);
-    const int hoehe = int(std::ceil(m_txt_Regeln->document()->size().height()));
+    const int breite = 75 * m_txt_Regeln->fontMetrics().averageCharWidth();
+    const std::unique_ptr<QTextDocument> probe(m_txt_Regeln->document()->clone());
+    probe->setTextWidth(breite);
+    const int hoehe = int(std::ceil(probe->size().height()));
     const QScreen* bildschirm = QGuiApplication::primaryScreen();
-    const int hoechstens = bildschirm ? bildschirm->availableGeometry().height() * 3 / 4 : hoehe;
+    const int platz = bildschirm ? bildschirm->availableGeometry().height() : hoehe;
+    // Room is left for the caption, the button and the margins.
+    const int hoechstens = std::max(platz - 8 * m_txt_Regeln->fontMetrics().height(), 100);
+    const int rand = 2 * m_txt_Regeln->frameWidth();
     m_txt_Regeln->setFixedSize(breite + rand, std::min(hoehe, hoechstens) + rand);
 
     m_cmd_Schliessen = new QPushButton(QStringLiteral("Schließen"), this);

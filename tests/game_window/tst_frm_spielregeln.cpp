@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -18,6 +19,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace testhilfen;
 
@@ -182,12 +184,25 @@ private slots:
         QCOMPARE(text->viewport()->grab().toImage(), am_anfang);
     }
 
-    // All of the text is seen at once, without a scroll bar, in the window.
+    // All of the text is seen at once, without a scroll bar, where the screen is high enough
+    // for it; on a lower screen the window fits the screen and the text scrolls. The view is
+    // no taller than its text.
     void alles_zu_sehen() {
         QTextEdit* text = regeln();
-        QVERIFY(!text->verticalScrollBar()->isVisible());
+        const int texthoehe = int(std::ceil(text->document()->size().height()));
+        const int platz = m_fenster->screen()->availableGeometry().height();
+        if (texthoehe <= text->viewport()->height()) {
+            QVERIFY(!text->verticalScrollBar()->isVisible());
+            QVERIFY2(text->viewport()->height() - texthoehe < text->fontMetrics().lineSpacing(),
+                     qPrintable(QStringLiteral("%1 px for %2 px of text")
+                                    .arg(text->viewport()->height())
+                                    .arg(texthoehe)));
+        } else {
+            qInfo("a screen %d px high: the rules scroll", platz);
+            QVERIFY(text->verticalScrollBar()->isVisible());
+            QVERIFY(m_fenster->frameGeometry().height() <= platz);
+        }
         QVERIFY(!text->horizontalScrollBar()->isVisible());
-        QVERIFY(text->document()->size().height() <= text->viewport()->height());
         QVERIFY(QRect(QPoint(), m_fenster->size()).contains(text->geometry()));
         QVERIFY(QRect(QPoint(), m_fenster->size()).contains(schliessen_knopf()->geometry()));
         QVERIFY(!text->geometry().intersects(schliessen_knopf()->geometry()));
