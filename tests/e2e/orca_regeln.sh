@@ -122,7 +122,6 @@ check "at least ten different lines are said" \
     test "$(sort -u "$artefacts/regeln.txt" | wc -l)" -ge 10
 
 # --- Schließen, then Escape --------------------------------------------------------------------
-vorher=$(anzahl_gesagt)
 keys Tab
 check "Tab: Orca says the button" sagt '^Schließen push button\.$'
 keys Escape
