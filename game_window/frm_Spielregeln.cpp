@@ -61,8 +61,9 @@ frm_Spielregeln::frm_Spielregeln(QWidget* parent) : QWidget(parent, fensterbau::
 
     // The desktop's own font, which reads better than the narrow dialog font of the game.
     // A read-only text view: a screen reader reads it by line, word and character, since the
-    // arrow keys move an invisible text cursor through it. The cursor is never drawn, so that
-    // nothing blinks; a selection made with Shift and the arrow keys shows as usual.
+    // arrow keys move a text cursor through it. Qt draws that cursor in a read-only view the
+    // keyboard can select in; at width 0 it is never drawn, so that nothing can blink there on
+    // any desktop. A selection made with Shift and the arrow keys shows as usual.
     m_txt_Regeln = new QTextEdit(this);
     m_txt_Regeln->setObjectName(QStringLiteral("txt_Regeln"));
     m_txt_Regeln->setAccessibleName(QStringLiteral("Spielregeln"));

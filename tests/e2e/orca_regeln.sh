@@ -36,11 +36,12 @@ gesagt() {
         sed 's/\xc2\xa0/ /g; s/ *$//'
 }
 anzahl_gesagt() { gesagt | wc -l; }
-# Waits until Orca has said a line matching the pattern (fifteen seconds at most).
-sagt() { # sagt EXTENDED_REGEX
+# Waits until Orca has said a line matching the pattern (fifteen seconds at most), after its
+# first N utterances (none by default).
+sagt() { # sagt EXTENDED_REGEX [N]
     for _ in $(seq 150); do
         # Not grep -q: with pipefail, sed would fail on the pipe closed early.
-        gesagt | grep -E "$1" >/dev/null && return 0
+        gesagt | tail -n "+$((${2:-0} + 1))" | grep -E "$1" >/dev/null && return 0
         sleep 0.1
     done
     echo "  Orca did not say: $1" >&2
@@ -127,6 +128,22 @@ check "Tab: Orca says the button" sagt '^Schließen push button\.$'
 keys Escape
 check "Escape closes the rules window" soon gone "$regeln"
 check "the game window is active again" soon active "$game"
+
+# --- A click on the question opens the rules too -----------------------------------------------
+anfang=$(anzahl_gesagt)
+click_on "$game" lbl_2
+if regeln=$(wait_window '^Spielregeln$'); then
+    check "a click on the question opens the rules window, active" soon active "$regeln"
+    check "Orca says the rules window" sagt '^Spielregeln frame\.$' "$anfang"
+    click_on "$game" lbl_2
+    check "a second click brings the same window back, in front" soon active "$regeln"
+    check "and makes no second one" \
+        equals "$(xdotool search --onlyvisible --name '^Spielregeln$' | wc -l)" 1
+    keys Escape
+    check "Escape closes it" soon gone "$regeln"
+else
+    fail "a click on the question did not open the rules window"
+fi
 
 echo "--- Orca said for the rules window (Ctrl+Home, then Down line by line):"
 cat "$artefacts/regeln.txt"
