@@ -17,6 +17,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -118,11 +119,16 @@ void frm_Morvantis::steuerelemente_anlegen() {
     faerben(m_lbl_2, QPalette::WindowText, blau);
     // The blue question is drawn for a light face; a dark desktop's face would swallow it.
     faerben(m_lbl_2, QPalette::Window, fensterbau::grund_fuer_feste_schrift(desktop));
-    // The question has its answer: the rules, on hovering and for a screen reader.
-    m_lbl_2->setToolTip(QStringLiteral("<p>%1</p>")
-                            .arg(frm_Spielregeln::regeltext().toHtmlEscaped().replace(
-                                QStringLiteral("\n\n"), QStringLiteral("</p><p>"))));
-    m_lbl_2->setAccessibleDescription(frm_Spielregeln::regeltext());
+    // The question has its answer: a click on it opens the rules window, as F1 does. It stays
+    // a label that takes no focus; keyboard users have F1, which the window's description and
+    // the question's hint name.
+    const QString regelhinweis =
+        QStringLiteral("Ein Klick auf die Frage oder F1 zeigt die Spielregeln.");
+    m_lbl_2->setToolTip(regelhinweis);
+    m_lbl_2->setAccessibleDescription(regelhinweis);
+    m_lbl_2->setCursor(Qt::PointingHandCursor);
+    m_lbl_2->installEventFilter(this);
+    setAccessibleDescription(QStringLiteral("F1 zeigt die Spielregeln."));
 
     // What a screen reader says of each control; nothing of it shows on the screen.
     // The point labels speak for themselves ("Spieler hat 4 Punkte").
@@ -300,6 +306,19 @@ void frm_Morvantis::spielregeln_zeigen() {
         m_frm_Spielregeln = new frm_Spielregeln;
     }
     nach_vorn_holen(*m_frm_Spielregeln);
+}
+
+bool frm_Morvantis::eventFilter(QObject* objekt, QEvent* ereignis) {
+    // A click is a press and a release of the left button over the question.
+    if (objekt == m_lbl_2 && ereignis->type() == QEvent::MouseButtonRelease) {
+        const auto* maus = static_cast<QMouseEvent*>(ereignis);
+        if (maus->button() == Qt::LeftButton &&
+            m_lbl_2->rect().contains(maus->position().toPoint())) {
+            spielregeln_zeigen();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objekt, ereignis);
 }
 
 void frm_Morvantis::nach_vorn_holen(QWidget& fenster) {

@@ -30,6 +30,8 @@ public:
 protected:
     // Closing the game window ends the program; a statistics window, shown or hidden, goes too.
     void closeEvent(QCloseEvent* event) override;
+    // A click on the question "Wie sind die Spielregeln?" opens the rules.
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
     void steuerelemente_anlegen();
@@ -42,7 +44,8 @@ private:
     void cmd_Enter_Click();
     void cmd_neu_Click();
     void cmd_Statistik_Click();
-    // F1 in any window of the game: the rules, in a window of their own.
+    // F1 in any window of the game, or a click on the question: the rules, in a window of
+    // their own.
     void spielregeln_zeigen();
     // Shows a window of the game, brought back from minimised, in front and active.
     static void nach_vorn_holen(QWidget& fenster);

@@ -5,17 +5,20 @@
 
 #include <QWidget>
 
-class QLabel;
+class QPushButton;
+class QTextEdit;
 
-// The small window "Spielregeln": how the game is played, in plain words with an example game.
-// It is not modal; Escape or its close box closes it.
+// The small window "Spielregeln": how the game is played, in plain words with an example game,
+// and the program's version and licence. The rules stand in a read-only text view that a screen
+// reader walks by line, word and character with the arrow keys. It is not modal; "Schließen",
+// Escape or its close box closes it.
 class frm_Spielregeln : public QWidget {
     Q_OBJECT
 
 public:
     explicit frm_Spielregeln(QWidget* parent = nullptr);
 
-    // The rules as plain text, also for the game window's question "Wie sind die Spielregeln?".
+    // The rules as plain text, one paragraph a line; the last line gives version and licence.
     static QString regeltext();
 
 protected:
@@ -23,5 +26,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QLabel* m_lbl_Regeln = nullptr;
+    QTextEdit* m_txt_Regeln = nullptr;
+    QPushButton* m_cmd_Schliessen = nullptr;
 };

@@ -181,9 +181,10 @@ try:
     pruefe("field 1 carries the task",
            kind(spiel, "Ihre erste Zahl").get_description() ==
            "Wählen Sie drei Zahlen, deren Summe 10 ergibt:")
-    regeln = kind(spiel, "Wie sind die Spielregeln?").get_description()
-    pruefe("the question carries the rules",
-           regeln.startswith("Wählen Sie drei ganze Zahlen") and "Beispiel" in regeln, regeln)
+    hinweis = kind(spiel, "Wie sind die Spielregeln?").get_description()
+    pruefe("the question says that a click or F1 shows the rules",
+           "Klick" in hinweis and "F1" in hinweis and len(hinweis) <= 160, hinweis)
+    pruefe("the game window names F1", "F1" in spiel.get_description(), spiel.get_description())
 
     # --- One full game: digit, digit, Return -----------------------------------------------
     anfang_partie = len(gehoert)
@@ -267,14 +268,40 @@ try:
     anfang = len(gehoert)
     tasten("F1")
     pruefe("F1 opens the rules window", warten_bis(lambda: fenster("Spielregeln") is not None))
-    warten_bis(lambda: any(e.startswith("Fokus: label 'Wählen Sie drei ganze Zahlen")
-                           for e in gehoert_seit(anfang)))
+    warten_bis(lambda: "Fokus: text 'Spielregeln'" in gehoert_seit(anfang))
     ruhig()
     regelfenster = fenster("Spielregeln")
     pruefe("the rules window is a frame", regelfenster.get_role_name() == "frame")
-    pruefe("the rules are heard when it opens",
-           any(e.startswith("Fokus: label 'Wählen Sie drei ganze Zahlen") for e in
-               gehoert_seit(anfang)), gehoert_seit(anfang))
+    pruefe("the rules view has the focus when it opens",
+           "Fokus: text 'Spielregeln'" in gehoert_seit(anfang), gehoert_seit(anfang))
+    ansicht = kind(regelfenster, "Spielregeln")
+    regeltext = text(ansicht)
+    pruefe("the rules view is a text a screen reader reads, not one it can change",
+           ansicht.get_role_name() == "text" and
+           not ansicht.get_state_set().contains(Atspi.StateType.EDITABLE) and
+           ansicht.get_state_set().contains(Atspi.StateType.READ_ONLY),
+           [ansicht.get_role_name(), ansicht.get_state_set().get_states()])
+    pruefe("it holds the rules, from the first sentence to the licence",
+           regeltext.startswith("Wählen Sie drei ganze Zahlen") and
+           regeltext.rstrip().endswith("(GPL-3.0-or-later)."), regeltext)
+
+    def zeile_am_cursor():
+        stelle = Atspi.Text.get_caret_offset(ansicht)
+        # The toolkit's bridge answers the older call by boundaries, not the one by granularity.
+        bereich = Atspi.Text.get_text_at_offset(ansicht, stelle, Atspi.TextBoundaryType.LINE_START)
+        return stelle, bereich.content
+    stelle, erste = zeile_am_cursor()
+    pruefe("the text cursor starts on the first line",
+           stelle == 0 and erste.startswith("Wählen Sie drei ganze Zahlen"), (stelle, erste))
+    tasten("Down")
+    warten_bis(lambda: zeile_am_cursor()[0] > 0)
+    stelle, zweite = zeile_am_cursor()
+    pruefe("Down moves the text cursor to the next line",
+           stelle > 0 and zweite and zweite != erste and zweite in regeltext, (stelle, zweite))
+    anfang = len(gehoert)
+    tasten("Tab", erwartet=1)
+    pruefe("Tab goes to Schließen",
+           gehoert_seit(anfang) == ["Fokus: push button 'Schließen'"], gehoert_seit(anfang))
     tasten("Escape")
     # Closed, the window is deleted: it is gone from the tree or, for a moment, no longer shown.
     def geschlossen(regeln):

@@ -69,6 +69,7 @@ sed -n '/^Morvantis frame\.$/,/^notification Sie\|^notification Es/p' "$artefact
 check "Orca says the game in this order, the result once and last" equals \
     "$(sed -E "s/$ergebnis/<Ergebnis>/" "$artefacts/partie.txt")" \
 "Morvantis frame.
+F1 zeigt die Spielregeln.
 Ihre erste Zahl text.
 Wählen Sie drei Zahlen, deren Summe 10 ergibt:
 3

@@ -10,12 +10,15 @@
 #include "frm_Spielregeln.h"
 
 #include <QAccessible>
+#include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QtTest>
 
 #include <optional>
@@ -474,16 +477,55 @@ private slots:
     }
 
     // The question "Wie sind die Spielregeln?" looks as before and takes no focus; hovering it
-    // shows the rules, and a screen reader finds them in its description.
+    // says briefly that a click or F1 shows the rules, and a screen reader hears F1 with the
+    // window.
     void frage_nach_den_regeln() {
         QLabel* frage = label("lbl_2");
         QCOMPARE(frage->focusPolicy(), Qt::NoFocus);
         QCOMPARE(frage->textFormat(), Qt::AutoText);
         QCOMPARE(frage->text(), QStringLiteral("Wie sind die Spielregeln?"));
-        QVERIFY(frage->toolTip().contains(QStringLiteral("deren Summe 10 ergibt")));
-        QVERIFY(frage->toolTip().contains(QStringLiteral("Beispiel")));
+        const QString hinweis = frage->toolTip();
+        QVERIFY2(hinweis.size() <= 160, qPrintable(hinweis));
+        QVERIFY2(hinweis.contains(QStringLiteral("Klick")) &&
+                     hinweis.contains(QStringLiteral("F1")),
+                 qPrintable(hinweis));
+        QVERIFY(!Qt::mightBeRichText(hinweis));
         QCOMPARE(QAccessible::queryAccessibleInterface(frage)->text(QAccessible::Description),
-                 frm_Spielregeln::regeltext());
+                 hinweis);
+        const QString fenster =
+            QAccessible::queryAccessibleInterface(m_fenster.get())->text(QAccessible::Description);
+        QVERIFY2(fenster.contains(QStringLiteral("F1")) &&
+                     fenster.contains(QStringLiteral("Spielregeln")),
+                 qPrintable(fenster));
+    }
+
+    void klick_auf_die_frage_data() {
+        QTest::addColumn<Qt::MouseButton>("taste");
+        QTest::addColumn<bool>("oeffnet");
+        QTest::newRow("links") << Qt::LeftButton << true;
+        QTest::newRow("rechts") << Qt::RightButton << false;
+        QTest::newRow("Mitte") << Qt::MiddleButton << false;
+    }
+
+    // A click on the question opens the rules window, in front and active, as F1 does; a second
+    // click brings the same window back.
+    void klick_auf_die_frage() {
+        QFETCH(Qt::MouseButton, taste);
+        QFETCH(bool, oeffnet);
+        QTest::mouseClick(label("lbl_2"), taste);
+        if (!oeffnet) {
+            QVERIFY(!spielregelfenster());
+            QCOMPARE(QApplication::focusWidget(), spieler(1));
+            return;
+        }
+        QPointer<QWidget> regeln = spielregelfenster();
+        QVERIFY(regeln);
+        QVERIFY(QTest::qWaitForWindowActive(regeln));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("txt_Regeln"));
+        QVERIFY(nach_vorn(*m_fenster));
+        QTest::mouseClick(label("lbl_2"), taste);
+        QVERIFY(QTest::qWaitForWindowActive(regeln));
+        QCOMPARE(spielregelfenster(), regeln.data());
     }
 
     // F1 opens the rules in a small window of their own, beside a usable game window; Escape
@@ -496,16 +538,17 @@ private slots:
         QCOMPARE(regeln->windowTitle(), QStringLiteral("Spielregeln"));
         QVERIFY(!regeln->isModal());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        auto* text = regeln->findChild<QLabel*>(QStringLiteral("lbl_Regeln"));
+        // The rules, with the focus in them (what they say: tst_frm_spielregeln).
+        auto* text = regeln->findChild<QTextEdit*>(QStringLiteral("txt_Regeln"));
         QVERIFY(text);
-        QCOMPARE(text->text(), frm_Spielregeln::regeltext());
-        for (const char* inhalt :
-             {"drei ganze Zahlen", "Summe 10", "jeder Zahl des Computers", "Punkt", "gewinnt",
-              "unentschieden", "Beispiel: Sie wählen 3, 4 und 3", "Sie gewinnen 4 zu 3"}) {
-            QVERIFY2(text->text().contains(QString::fromUtf8(inhalt)), inhalt);
-        }
+        QCOMPARE(QApplication::focusWidget(), text);
+        QVERIFY(text->isReadOnly());
+        QAccessibleTextInterface* lesbar =
+            QAccessible::queryAccessibleInterface(text)->textInterface();
+        QVERIFY(lesbar);
+        QCOMPARE(lesbar->text(0, lesbar->characterCount()), frm_Spielregeln::regeltext());
         // All of the text is seen.
-        QVERIFY(text->heightForWidth(text->width()) <= text->height());
+        QVERIFY(!text->verticalScrollBar()->isVisible());
         QVERIFY(regeln->geometry().contains(text->geometry().translated(regeln->pos())));
 
         // Escape and the close box close the window, and Qt deletes it; F1 makes a new one.

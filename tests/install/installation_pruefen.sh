@@ -89,5 +89,10 @@ deutsch=$(seite -l "$wurzel/usr/share/man/de/man6/morvantis.6.gz") ||
     fehler "man shows no German page: $(cat "$tmp/man.err")"
 grep -q "Zahlenspiel gegen den Computer" <<<"$deutsch" || fehler "the German page: $deutsch"
 grep -q "Morvantis_.dat" <<<"$deutsch" || fehler "the German page does not name the counters file"
+# Both pages tell how to reach the rules and how to close their window.
+for inhalt in F1 "Wie sind die Spielregeln?" "Schließen"; do
+    grep -q "$inhalt" <<<"$englisch" || fehler "the English page does not say '$inhalt'"
+    grep -q "$inhalt" <<<"$deutsch" || fehler "the German page does not say '$inhalt'"
+done
 
 echo "installation, desktop entry, AppStream catalogue and manual pages: OK"
