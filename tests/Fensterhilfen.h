@@ -141,7 +141,10 @@ inline double lesbarkeit(QWidget* w) {
         {QPoint(r.right() + 1, r.center().y()), QPoint(1, 0)},
     };
     const QRect innen(QPoint(0, 0), fenster->size());
-    for (const auto& [start, schritt] : seiten) {
+    for (const auto& seite : seiten) {
+        // Named copies: clang 14 lets no lambda capture a structured binding.
+        const QPoint start = seite.first;
+        const QPoint schritt = seite.second;
         auto farbe = [&](const QImage& bild, int i) {
             return bild.pixelColor((start + i * schritt) * dpr);
         };
