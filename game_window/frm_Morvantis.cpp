@@ -6,6 +6,7 @@
 #include "Ansage.h"
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
+#include "Fokusrahmen.h"
 #include "Layout_frm_Morvantis.h"
 #include "Spielmodell.h"
 #include "Zahlentext.h"
@@ -37,6 +38,9 @@ constexpr QColor schwarz(0, 0, 0);
 
 frm_Morvantis::frm_Morvantis(Spielmodell& modell, QWidget* parent)
     : QWidget(parent, fensterbau::feste_fensterart), m_modell(modell) {
+    // The focused control shows a ring that is seen on every colour, in this window and in
+    // every other of the game.
+    Fokusrahmen::einrichten();
     steuerelemente_anlegen();
     Form_Load();
 }
@@ -298,6 +302,7 @@ void frm_Morvantis::cmd_Statistik_Click() {
     if (!m_frm_Statistik) {
         m_frm_Statistik = new frm_Statistik(m_modell, *this);
     }
+    m_frm_Statistik->bild_fokussieren();
     nach_vorn_holen(*m_frm_Statistik);
 }
 

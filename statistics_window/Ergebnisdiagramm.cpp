@@ -7,10 +7,12 @@
 
 #include <QPainter>
 #include <QPen>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
+#include <QStringList>
+
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -47,6 +49,35 @@ float anteil(std::int64_t anzahl, std::int64_t gesamt) {
     return static_cast<float>(static_cast<double>(anzahl) / static_cast<double>(gesamt));
 }
 
+// The shares in whole per cent that add up to 100, as a listener expects: each share rounded
+// down, and the points left over given to the largest remainders (the earlier one first).
+std::array<int, 3> ganze_prozente(const std::array<std::int64_t, 3>& anzahlen,
+                                  std::int64_t gesamt) {
+    std::array<int, 3> prozente{};
+    std::array<double, 3> reste{};
+    int verteilt = 0;
+    for (std::size_t i = 0; i < anzahlen.size(); ++i) {
+        // Counts that do not add up to the total (a file edited by hand) give no share
+        // outside 0 to 100.
+        const double genau = std::clamp(
+            100.0 * static_cast<double>(anzahlen[i]) / static_cast<double>(gesamt), 0.0, 100.0);
+        prozente[i] = static_cast<int>(std::floor(genau));
+        reste[i] = genau - prozente[i];
+        verteilt += prozente[i];
+    }
+    for (; verteilt < 100; ++verteilt) {
+        std::size_t groesster = 0;
+        for (std::size_t i = 1; i < reste.size(); ++i) {
+            if (reste[i] > reste[groesster]) {
+                groesster = i;
+            }
+        }
+        ++prozente[groesster];
+        reste[groesster] = -1.0;
+    }
+    return prozente;
+}
+
 } // namespace
 
 Ergebnisdiagramm::Ergebnisdiagramm(QWidget* parent) : QFrame(parent) {
@@ -74,32 +105,30 @@ void Ergebnisdiagramm::stand_setzen(const Partienstand& stand) {
 }
 
 void Ergebnisdiagramm::paintEvent(QPaintEvent* /*event*/) {
+    // The focus shows as the ring every focused control of the game has (Fokusrahmen), outside
+    // the frame; the chart itself looks the same with and without it.
     QPainter painter(this);
     rahmen_zeichnen(painter);
     diagramm_zeichnen(painter);
-    if (hasFocus()) {
-        // The focus shows as a dotted line just inside the sunken frame, so that it is seen
-        // also when the window opened with the focus here. The style's own focus frame would
-        // tint the whole chart.
-        painter.setPen(QPen(palette().color(QPalette::WindowText), 1.0, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(contentsRect()).adjusted(1.5, 1.5, -1.5, -1.5));
-    }
 }
 
 void Ergebnisdiagramm::beschreibung_setzen() {
+    // The counts with their shares, so that a player who hears the chart hears how many games
+    // it stands for: "5 gewonnen, 63 Prozent; 3 verloren, 37 Prozent; 0 ausgeglichen, 0 Prozent".
     QString beschreibung = QStringLiteral("Noch keine Partien gezählt.");
     const std::int64_t gesamt = m_stand.gesamte_partien;
     if (gesamt > 0) {
-        const Partienstand& stand = m_stand;
-        auto prozent = [&](std::int64_t anzahl) {
-            return QString::number(
-                       100.0 * static_cast<double>(anzahl) / static_cast<double>(gesamt), 'f', 0) +
-                   QStringLiteral(" Prozent");
-        };
-        beschreibung = QStringLiteral("Gewonnen %1, verloren %2, ausgeglichen %3.")
-                           .arg(prozent(stand.gewonnene_partien), prozent(stand.verlorene_partien),
-                                prozent(stand.ausgleich_partien));
+        const std::array<std::int64_t, 3> anzahlen{
+            m_stand.gewonnene_partien, m_stand.verlorene_partien, m_stand.ausgleich_partien};
+        const std::array<int, 3> prozente = ganze_prozente(anzahlen, gesamt);
+        const std::array<const char*, 3> was{"gewonnen", "verloren", "ausgeglichen"};
+        QStringList teile;
+        for (std::size_t i = 0; i < anzahlen.size(); ++i) {
+            teile << QStringLiteral("%1 %2, %3 Prozent")
+                         .arg(QString::number(anzahlen[i]), QLatin1String(was[i]),
+                              QString::number(prozente[i]));
+        }
+        beschreibung = teile.join(QStringLiteral("; "));
     }
     if (accessibleDescription() != beschreibung) {
         setAccessibleDescription(beschreibung);

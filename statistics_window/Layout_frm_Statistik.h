@@ -21,7 +21,9 @@ inline constexpr std::array<fensterbau::Rechteck, 11> anordnung_frm_Statistik{{
     {"Label1", 240, 360, 1695, 255},
     {"Label2", 240, 720, 1695, 255},
     {"Label3", 240, 1080, 1695, 255},
-    // In the free strip below the buttons; shown only while games are not being saved.
-    {"lbl_Hinweis", 240, 1950, 5295, 255},
+    // In the free strip below the buttons, shown only while games are not being saved: one
+    // line of the dialog font, 4 pixels below the buttons (clear of the 3-pixel focus ring
+    // around them) and 4 pixels above the window's lower edge.
+    {"lbl_Hinweis", 240, 1995, 5295, 165},
 }};
 static_assert(fensterbau::namen_eindeutig(anordnung_frm_Statistik));

@@ -7,11 +7,13 @@
 #include "Ergebnisdiagramm.h"
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
+#include "Fokusrahmen.h"
 #include "Layout_frm_Statistik.h"
 #include "Meldungen.h"
 #include "Spielmodell.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -49,6 +51,7 @@ frm_Statistik::frm_Statistik(Spielmodell& modell, const QWidget& spielfenster)
     : QWidget(nullptr, fensterbau::feste_fensterart), m_modell(modell) {
     // Its close box destroys the window; the game window makes a new one when asked again.
     setAttribute(Qt::WA_DeleteOnClose);
+    Fokusrahmen::einrichten();
     steuerelemente_anlegen();
     Form_Load(spielfenster);
     connect(&m_modell, &Spielmodell::zaehler_geaendert, this, &frm_Statistik::zaehler_zeigen);
@@ -114,10 +117,11 @@ void frm_Statistik::steuerelemente_anlegen() {
     m_Label1 = label(QStringLiteral("Label1"), QStringLiteral("gewonnene Partien:"));
     m_Label2 = label(QStringLiteral("Label2"), QStringLiteral("verlorene Partien:"));
     m_Label3 = label(QStringLiteral("Label3"), QStringLiteral("ausgeglichene Partien:"));
-    // Each caption labels its count, so that a screen reader reads the two as one.
-    m_Label1->setBuddy(m_lbl_Anzahl[0]);
-    m_Label2->setBuddy(m_lbl_Anzahl[1]);
-    m_Label3->setBuddy(m_lbl_Anzahl[2]);
+    // A screen reader hears each count together with its caption, in the count's name
+    // ("gewonnene Partien: 1"); the captions on their own would only say it a second time.
+    for (QLabel* beschriftung : {m_Label1, m_Label2, m_Label3}) {
+        fensterbau::nicht_vorlesen(*beschriftung);
+    }
     m_cmd_Loeschen->setAccessibleDescription(
         QStringLiteral("Setzt alle Anzahlen ohne Rückfrage auf 0"));
     m_ansage = new Ansage(*this);
@@ -135,6 +139,10 @@ void frm_Statistik::Form_Load(const QWidget& spielfenster) {
     // game window's outer top left corner.
     move(spielfenster.frameGeometry().topLeft() +
          fensterbau::rechteck(anordnung_frm_Statistik, "frm_Statistik").topLeft());
+    bild_fokussieren();
+}
+
+void frm_Statistik::bild_fokussieren() {
     m_Bild->setFocus();
 }
 
@@ -165,7 +173,8 @@ void frm_Statistik::hinweis_setzen() {
         m_lbl_Hinweis->hide();
         return;
     }
-    const QString text = meldungen::hinweis(hindernis);
+    const QString text = meldungen::hinweis(
+        QFile::decodeName(m_modell.spiel().zaehlerdatei().pfad().filename().c_str()), hindernis);
     if (m_lbl_Hinweis->text() != text) {
         m_lbl_Hinweis->setText(text);
     }

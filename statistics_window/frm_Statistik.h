@@ -26,6 +26,10 @@ public:
     frm_Statistik(Spielmodell& modell, const QWidget& spielfenster);
     ~frm_Statistik() override;
 
+    // Puts the focus on the picture area, where it is when the window is made: called every
+    // time the window is asked for, so that a key pressed at once never lands on Löschen.
+    void bild_fokussieren();
+
 protected:
     // Every time the window shows, it shows what the counters file holds at that moment.
     void showEvent(QShowEvent* event) override;

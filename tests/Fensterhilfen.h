@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPalette>
+#include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
@@ -120,6 +121,67 @@ inline double lesbarkeit(QWidget* w) {
     }
     qWarning("%.2f : 1 on the dark desktop, %.2f : 1 in the light look", dunkel, hell);
     return false;
+}
+
+// Whether the focused control `w` shows a focus ring as WCAG 2.2 asks of a focus indicator, as
+// painted: in the middle of each side, walking outwards from the control's edge, a band at least
+// 2 pixels wide whose pixels contrast by at least 3 : 1 with the same pixels while the control
+// has no focus (`ohne_fokus`, a grab of the window then) and whose colour contrasts by at least
+// 3 : 1 with the pixels on either side of it. Says what it found where not.
+[[nodiscard]] inline bool fokusring_deutlich(QWidget* w, const QImage& ohne_fokus) {
+    QWidget* fenster = w->window();
+    const QImage mit_fokus = fenster->grab().toImage();
+    const qreal dpr = mit_fokus.devicePixelRatio();
+    const QRect r(w->mapTo(fenster, QPoint(0, 0)), w->size());
+    // Start (the first pixel outside the control) and step of each side's walk.
+    const std::pair<QPoint, QPoint> seiten[] = {
+        {QPoint(r.center().x(), r.top() - 1), QPoint(0, -1)},
+        {QPoint(r.center().x(), r.bottom() + 1), QPoint(0, 1)},
+        {QPoint(r.left() - 1, r.center().y()), QPoint(-1, 0)},
+        {QPoint(r.right() + 1, r.center().y()), QPoint(1, 0)},
+    };
+    const QRect innen(QPoint(0, 0), fenster->size());
+    for (const auto& seite : seiten) {
+        // Named copies: clang 14 lets no lambda capture a structured binding.
+        const QPoint start = seite.first;
+        const QPoint schritt = seite.second;
+        auto farbe = [&](const QImage& bild, int i) {
+            return bild.pixelColor((start + i * schritt) * dpr);
+        };
+        constexpr int weite = 8;
+        int bester_streifen = 0;
+        for (int von = 0; von < weite; ++von) {
+            if (!innen.contains(start + (von + 1) * schritt)) {
+                break;
+            }
+            int bis = von;
+            while (bis < weite && innen.contains(start + (bis + 1) * schritt) &&
+                   farbe(mit_fokus, bis) == farbe(mit_fokus, von) &&
+                   kontrast(farbe(mit_fokus, bis), farbe(ohne_fokus, bis)) >= 3.0) {
+                ++bis;
+            }
+            const QColor streifen = farbe(mit_fokus, von);
+            // Next to the first pixel outside lies the control's own edge.
+            const QColor davor = farbe(mit_fokus, von - 1);
+            const QColor dahinter = farbe(mit_fokus, bis);
+            if (bis - von >= 2 && kontrast(streifen, davor) >= 3.0 &&
+                kontrast(streifen, dahinter) >= 3.0) {
+                bester_streifen = std::max(bester_streifen, bis - von);
+            }
+        }
+        if (bester_streifen < 2) {
+            QStringList gesehen;
+            for (int i = 0; i < weite && innen.contains(start + i * schritt); ++i) {
+                gesehen << farbe(mit_fokus, i).name() + QLatin1Char('/') +
+                               farbe(ohne_fokus, i).name();
+            }
+            qWarning("%s: no ring at (%d, %d) outwards: %s (focused/unfocused)",
+                     qPrintable(w->objectName()), start.x(), start.y(),
+                     qPrintable(gesehen.join(QLatin1Char(' '))));
+            return false;
+        }
+    }
+    return true;
 }
 
 // Desktop colours for the tests of dark and high-contrast looks.

@@ -5,6 +5,8 @@
 
 #include "Fensterbau.h"
 
+#include <QEvent>
+
 Ansage::Ansage(QWidget& fenster) : QWidget(&fenster) {
     fensterbau::rolle_festlegen("Ansage", QAccessible::Notification);
     setObjectName(QStringLiteral("Ansage"));
@@ -12,6 +14,14 @@ Ansage::Ansage(QWidget& fenster) : QWidget(&fenster) {
     setGeometry(0, 0, 0, 0);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+    fenster.installEventFilter(this);
+}
+
+bool Ansage::eventFilter(QObject* objekt, QEvent* ereignis) {
+    if (objekt == parent() && ereignis->type() == QEvent::Hide) {
+        hide();
+    }
+    return false;
 }
 
 void Ansage::ansagen(const QString& text) {

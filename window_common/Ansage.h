@@ -16,4 +16,9 @@ public:
     explicit Ansage(QWidget& fenster);
 
     void ansagen(const QString& text);
+
+protected:
+    // A window hidden with an announcement still shown would show it, and have it read, again
+    // when it is shown next: the announcement goes when its window hides.
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 };

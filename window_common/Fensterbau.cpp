@@ -86,13 +86,48 @@ QHash<QString, QAccessible::Role>& rollen() {
     return tabelle;
 }
 
+// Marks the controls a window's interface leaves out.
+constexpr char nicht_vorgelesen[] = "morvantis_nicht_vorlesen";
+
+// A widget with the role given by rolle_festlegen. Its children are those of the toolkit's own
+// interface, less the controls marked by nicht_vorlesen, so that a screen reader never meets
+// them in the window.
+class Schnittstelle : public QAccessibleWidget {
+public:
+    Schnittstelle(QWidget* w, QAccessible::Role rolle) : QAccessibleWidget(w, rolle) {}
+
+    int childCount() const override { return int(kinder().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> alle = kinder();
+        return index >= 0 && index < alle.size() ? alle.at(index) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* kind) const override {
+        return int(kinder().indexOf(const_cast<QAccessibleInterface*>(kind)));
+    }
+
+private:
+    QList<QAccessibleInterface*> kinder() const {
+        QList<QAccessibleInterface*> liste;
+        const int anzahl = QAccessibleWidget::childCount();
+        for (int i = 0; i < anzahl; ++i) {
+            QAccessibleInterface* kind = QAccessibleWidget::child(i);
+            if (kind && !(kind->object() && kind->object()->property(nicht_vorgelesen).toBool())) {
+                liste.append(kind);
+            }
+        }
+        return liste;
+    }
+};
+
 QAccessibleInterface* schnittstelle(const QString& klasse, QObject* objekt) {
     const auto gefunden = rollen().constFind(klasse);
     if (gefunden == rollen().constEnd() || !objekt || !objekt->isWidgetType() ||
         klasse != QLatin1String(objekt->metaObject()->className())) {
         return nullptr;
     }
-    return new QAccessibleWidget(static_cast<QWidget*>(objekt), *gefunden);
+    return new Schnittstelle(static_cast<QWidget*>(objekt), *gefunden);
 }
 
 } // namespace
@@ -102,6 +137,10 @@ void rolle_festlegen(const char* klasse, QAccessible::Role rolle) {
         QAccessible::installFactory(schnittstelle);
     }
     rollen().insert(QString::fromLatin1(klasse), rolle);
+}
+
+void nicht_vorlesen(QWidget& steuerelement) {
+    steuerelement.setProperty(nicht_vorgelesen, true);
 }
 
 namespace {

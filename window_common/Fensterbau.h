@@ -61,6 +61,11 @@ QColor grund_fuer_feste_schrift(const QPalette& desktop);
 // Qt names plain top-level widgets "filler", which screen readers do not take for windows.
 void rolle_festlegen(const char* klasse, QAccessible::Role rolle);
 
+// Keeps a control that only repeats what a screen reader hears elsewhere out of what it is told
+// of the control's window (the window must have a role from rolle_festlegen). A caption whose
+// text already stands in the name of the control it labels is read once, not twice.
+void nicht_vorlesen(QWidget& steuerelement);
+
 // Runs `danach` once, as soon as the window has drawn its first picture.
 void nach_erstem_bild(QWidget& fenster, std::function<void()> danach);
 

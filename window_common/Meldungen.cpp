@@ -29,8 +29,40 @@ QString meldungen::grund(Hindernis hindernis) {
     return {};
 }
 
-QString meldungen::hinweis(Hindernis hindernis) {
-    return QStringLiteral("Partien werden nicht gespeichert: %1.").arg(grund(hindernis));
+QString meldungen::hinweis(const QString& datei, Hindernis hindernis) {
+    // One line below the buttons of the statistics window: what stands in the way, and what
+    // becomes of the games. "noch nicht" stays true while the games are tried again in the
+    // background and at quit.
+    QString was;
+    switch (hindernis) {
+    case Hindernis::keins:
+        return {};
+    case Hindernis::belegt:
+        was = QStringLiteral("%1 ist belegt").arg(datei);
+        break;
+    case Hindernis::unlesbar:
+        was = QStringLiteral("%1 ist nicht lesbar").arg(datei);
+        break;
+    case Hindernis::schreibgeschuetzt:
+        was = QStringLiteral("%1 ist schreibgeschützt").arg(datei);
+        break;
+    case Hindernis::fremd:
+        was = QStringLiteral("%1 gehört nicht Ihnen").arg(datei);
+        break;
+    case Hindernis::keine_datei:
+        was = QStringLiteral("%1 ist keine Datei").arg(datei);
+        break;
+    case Hindernis::ordner_gesperrt:
+        was = QStringLiteral("Ordner von %1 gesperrt").arg(datei);
+        break;
+    case Hindernis::schreibfehler:
+        was = QStringLiteral("Schreibfehler bei %1").arg(datei);
+        break;
+    case Hindernis::sperrdatei_ungeeignet:
+        was = QStringLiteral("%1.lock unbrauchbar").arg(datei);
+        break;
+    }
+    return was + QStringLiteral(": Partien gezählt, noch nicht gespeichert.");
 }
 
 QString meldungen::speichern_gescheitert(const QString& datei, Hindernis hindernis) {

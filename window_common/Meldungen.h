@@ -16,8 +16,10 @@ namespace meldungen {
 // The reason in a few German words ("Datei schreibgeschützt").
 QString grund(Zaehlerdatei::Hindernis hindernis);
 
-// The note in the statistics window while games are not being saved.
-QString hinweis(Zaehlerdatei::Hindernis hindernis);
+// The note in the statistics window while games are not being saved: the counters file's name
+// `datei` (without its folder), what keeps it from being written, and what becomes of the
+// games, in one short line.
+QString hinweis(const QString& datei, Zaehlerdatei::Hindernis hindernis);
 
 // The line on standard error when saving first fails in a run.
 QString speichern_gescheitert(const QString& datei, Zaehlerdatei::Hindernis hindernis);

@@ -145,13 +145,6 @@ def text(objekt):
     return Atspi.Text.get_text(objekt, 0, Atspi.Text.get_character_count(objekt))
 
 
-def beschriftet_von(objekt):
-    for relation in objekt.get_relation_set():
-        if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
-            return [relation.get_target(i).get_name() for i in range(relation.get_n_targets())]
-    return []
-
-
 env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
 with open(os.path.join(os.path.dirname(protokoll), "program.log"), "ab") as log:
     prozess = subprocess.Popen([program], cwd=workdir, env=env, stdout=log, stderr=log)
@@ -233,26 +226,31 @@ try:
            ansagen_seit(anfang) == ["Keine Zahl, entfernt."], gehoert_seit(anfang))
 
     # --- The statistics window -------------------------------------------------------------
-    anfang = len(gehoert)
+    anfang = anfang_statistik = len(gehoert)
     tasten("shift+Tab", "space")  # from field 1 back to "Statistik"
     pruefe("the statistics window appears", warten_bis(lambda: fenster("Statistik") is not None))
     warten_bis(lambda: any(e.startswith("Fokus: chart") for e in gehoert_seit(anfang)))
     ruhig()
-    anteile = {"Sie haben gewonnen!": "Gewonnen 100 Prozent, verloren 0 Prozent",
-               "Sie haben verloren!": "Gewonnen 0 Prozent, verloren 100 Prozent",
-               "Es ist unendschieden!": "Gewonnen 0 Prozent, verloren 0 Prozent"}[ausgang]
-    pruefe("the chart is heard with its name and shares",
-           f"Fokus: chart 'Ergebnisdiagramm' ({anteile}, ausgeglichen "
-           f"{100 if ausgang.startswith('Es') else 0} Prozent.)" in gehoert_seit(anfang),
+    anzahlen_und_anteile = {
+        "Sie haben gewonnen!": "1 gewonnen, 100 Prozent; 0 verloren, 0 Prozent; "
+                               "0 ausgeglichen, 0 Prozent",
+        "Sie haben verloren!": "0 gewonnen, 0 Prozent; 1 verloren, 100 Prozent; "
+                               "0 ausgeglichen, 0 Prozent",
+        "Es ist unendschieden!": "0 gewonnen, 0 Prozent; 0 verloren, 0 Prozent; "
+                                 "1 ausgeglichen, 100 Prozent"}[ausgang]
+    pruefe("the chart is heard with its name, the counts and their shares",
+           f"Fokus: chart 'Ergebnisdiagramm' ({anzahlen_und_anteile})" in gehoert_seit(anfang),
            gehoert_seit(anfang))
     statistik = fenster("Statistik")
     pruefe("the statistics window is a frame", statistik.get_role_name() == "frame")
     pruefe("Bild is a chart", kind(statistik, "Ergebnisdiagramm").get_role_name() == "chart")
+    baum = [(k.get_role_name(), k.get_name()) for k in kinder(statistik)]
     for beschriftung in ("gewonnene Partien", "verlorene Partien", "ausgeglichene Partien"):
         anzahlen = [k for k in kinder(statistik) if k.get_name().startswith(beschriftung + ": ")]
-        pruefe(f"'{beschriftung}' is read once, with its count, labelled by its caption",
-               len(anzahlen) == 1 and beschriftet_von(anzahlen[0]) == [beschriftung + ":"],
-               [(k.get_name(), beschriftet_von(k)) for k in anzahlen])
+        pruefe(f"'{beschriftung}' is read once, in the name of its count, never on its own",
+               len(anzahlen) == 1 and not any(beschriftung in name for _, name in baum
+                                              if not name.startswith(beschriftung + ": ")),
+               baum)
     anfang = len(gehoert)
     tasten("Tab", erwartet=1)
     pruefe("Löschen is heard with what it does",
@@ -263,6 +261,29 @@ try:
     tasten("space", erwartet=1)
     pruefe("clearing is announced", ansagen_seit(anfang) == ["Alle Anzahlen auf 0 gesetzt."],
            gehoert_seit(anfang))
+
+    # Löschen, then OK, then Statistik again: the window shows with the focus on the chart, so
+    # that one more Space clears nothing.
+    anfang = len(gehoert)
+    tasten("Tab", erwartet=1)
+    pruefe("OK is heard", gehoert_seit(anfang) == ["Fokus: push button 'OK'"], gehoert_seit(anfang))
+    anfang = len(gehoert)
+    tasten("space")
+    pruefe("OK hides the window, and the game window has the focus on Statistik again",
+           warten_bis(lambda: "Fokus: push button 'Statistik' (Zeigt gewonnene, verlorene und "
+                              "ausgeglichene Partien)" in gehoert_seit(anfang)),
+           gehoert_seit(anfang))
+    anfang = len(gehoert)
+    tasten("space")
+    warten_bis(lambda: any(e.startswith("Fokus: chart") for e in gehoert_seit(anfang)))
+    ruhig()
+    fokus = [e for e in gehoert_seit(anfang) if e.startswith("Fokus: ")]
+    pruefe("Statistik after Löschen and OK: the focus is on the chart, not on Löschen",
+           fokus[-1:] == ["Fokus: chart 'Ergebnisdiagramm' (Noch keine Partien gezählt.)"],
+           gehoert_seit(anfang))
+    pruefe("an announcement is not heard again when its window shows again",
+           not ansagen_seit(anfang), gehoert_seit(anfang))
+    statistik_gehoert = gehoert[anfang_statistik:]
 
     # --- The rules, by F1 from the statistics window ----------------------------------------
     anfang = len(gehoert)
@@ -312,6 +333,8 @@ try:
         datei.write("\n".join(gehoert) + "\n")
     print("--- heard during one game (digit, digit, Return):")
     print("\n".join(partie))
+    print("--- heard in the statistics window (opened, Tab, Löschen, Tab, OK, Statistik):")
+    print("\n".join(statistik_gehoert))
     print(f"--- everything heard is in {protokoll}")
 finally:
     prozess.terminate()

@@ -26,6 +26,39 @@ darkest() { # darkest NAME X Y WIDTH HEIGHT
 channel_below() { [ "$(cut -d, -f"$1" <<<"$3")" -lt "$2" ]; } # channel_below N LIMIT COLOUR
 
 statistik_button() { click_on "$game" cmd_Statistik; }
+
+# Whether the second colour contrasts with the first by at least 3 : 1 (WCAG's relative
+# luminance). Colours as "r,g,b".
+contrast_3() { # contrast_3 COLOUR COLOUR
+    awk -v a="$1" -v b="$2" '
+        function lum(c, t, i, v) {
+            split(c, t, ",")
+            for (i = 1; i <= 3; i++) {
+                v = t[i] / 255
+                t[i] = v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4
+            }
+            return 0.2126 * t[1] + 0.7152 * t[2] + 0.0722 * t[3]
+        }
+        BEGIN { x = lum(a); y = lum(b); if (x < y) { z = x; x = y; y = z }
+                exit !((x + 0.05) / (y + 0.05) >= 3) }'
+}
+# Whether a screenshot shows the focus ring around a control: in the middle of each side, the
+# pixels 2 and 3 outside the control are one colour that contrasts by 3 : 1 with the line next
+# to the control (1 outside) and with the face beyond (4 outside).
+focus_ring() { # focus_ring SHOT NAME
+    local x y w h seite px py dx dy linie band1 band2 aussen
+    read -r x y w h < <(rechteck "$2") || return 1
+    for seite in "$((x + w / 2)) $((y - 1)) 0 -1" "$((x + w / 2)) $((y + h)) 0 1" \
+        "$((x - 1)) $((y + h / 2)) -1 0" "$((x + w)) $((y + h / 2)) 1 0"; do
+        read -r px py dx dy <<<"$seite"
+        linie=$(pixel "$1" "$px" "$py")
+        band1=$(pixel "$1" $((px + dx)) $((py + dy)))
+        band2=$(pixel "$1" $((px + 2 * dx)) $((py + 2 * dy)))
+        aussen=$(pixel "$1" $((px + 3 * dx)) $((py + 3 * dy)))
+        [ "$band1" = "$band2" ] && contrast_3 "$band1" "$linie" && contrast_3 "$band1" "$aussen" ||
+            return 1
+    done
+}
 # The darkest colour in a control of the layout shrunk by a margin.
 darkest_in() { # darkest_in SHOT NAME MARGIN
     local x y w h
@@ -44,9 +77,12 @@ if regeln=$(wait_window '^Spielregeln$'); then
     check "Escape closes it" soon gone "$regeln"
     check "the game window is active again" soon active "$game"
     typed 3
+    check "a green field shows the focus ring" \
+        shot_until "$game" fokus-feld focus_ring fokus-feld 'txt_Zahl_Spieler(2)'
     typed 4
     keys Return
     check "the game goes on by keys" soon total_is 1
+    check "Enter shows the focus ring" shot_until "$game" fokus-enter focus_ring fokus-enter cmd_Enter
 else
     fail "F1 did not open the rules window"
 fi
@@ -79,7 +115,7 @@ if stats=$(wait_window '^Statistik$'); then
         soon gone "$regeln"
     check "the statistics window stays" viewable "$stats"
     check "and is active again" soon active "$stats"
-    shot "$stats" statistik
+    check "the chart shows the focus ring" shot_until "$stats" statistik focus_ring statistik Bild
 else
     fail "the statistics window did not open"
 fi
@@ -92,9 +128,13 @@ check "closing the game window ends the program" ends "$game_pid"
 start_game QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark ||
     { echo "FAIL: the game window did not open on a dark desktop" >&2; exit 1; }
 typed 3
+check "a green field shows the focus ring on the dark desktop" \
+    shot_until "$game" fokus-feld-dunkel focus_ring fokus-feld-dunkel 'txt_Zahl_Spieler(2)'
 typed 4
 keys Return
 check "a game on the dark desktop, the second in the folder" soon total_is 2
+check "Enter shows the focus ring on the dark desktop" \
+    shot_until "$game" fokus-enter-dunkel focus_ring fokus-enter-dunkel cmd_Enter
 # The points are shown once the game is played: dark text in the green label.
 points_shown() { channel_below 2 60 "$(darkest_in spiel-dunkel lbl_Gewinn_Spieler 1)"; }
 check "dark points on green" shot_until "$game" spiel-dunkel points_shown
@@ -123,6 +163,8 @@ if stats=$(wait_window '^Statistik$'); then
     }
     check "the counts stand on a light face" \
         shot_until "$stats" statistik-dunkel counts_on_light
+    check "the chart shows the focus ring on the dark face" \
+        shot_until "$stats" statistik-dunkel focus_ring statistik-dunkel Bild
 fi
 xdotool windowactivate --sync "$game" 2>/dev/null
 keys alt+F4

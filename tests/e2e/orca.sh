@@ -5,7 +5,8 @@
 # What the Orca screen reader says while a game is played by real keys on a real X display. Orca
 # runs with the test's own session and accessibility bus and without a speech server; it then
 # writes every utterance to its debug output ("SPEECH OUTPUT: '...'"), which the test reads.
-# The utterances, in order, are left in ARTEFACT_DIR/gesagt.txt.
+# The utterances, in order, are left in ARTEFACT_DIR/gesagt.txt; those of one game in partie.txt
+# and those of the statistics window walked with Tab in statistik.txt.
 #
 # usage: orca.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
@@ -60,7 +61,22 @@ check "after Return, the result" taste Return "$ergebnis"
 taste Tab '^Spielausgang text\.$' && taste Tab '^neu push button\.$' &&
     taste Tab '^Statistik push button\.$'
 check "Statistik: Orca says the window" taste space '^Statistik frame\.$'
-check "and the chart with its shares" sagt '^Gewonnen (0|100) Prozent, verloren (0|100) Prozent, ausgeglichen (0|100) Prozent\.$'
+anteile='^([01]) gewonnen, (0|100) Prozent; ([01]) verloren, (0|100) Prozent; ([01]) ausgeglichen, (0|100) Prozent\.$'
+check "and the chart with the counts and their shares" sagt "$anteile"
+# The window walked with Tab: the two buttons, and back to the chart, which says the counts again.
+check "Tab: Löschen, with what it does" taste Tab '^Setzt alle Anzahlen ohne Rückfrage auf 0\.?$'
+check "Tab: OK" taste Tab '^OK push button\.$'
+# Waits until Orca has said a line matching the pattern N times (fifteen seconds at most).
+sagt_mal() { # sagt_mal N EXTENDED_REGEX
+    for _ in $(seq 150); do
+        [ "$(gesagt | grep -cE "$2")" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "  Orca did not say $1 times: $2" >&2
+    return 1
+}
+check "Tab: the chart again, with the counts" taste Tab '^Ergebnisdiagramm chart\.$' &&
+    sagt_mal 2 "$anteile"
 
 gesagt >"$artefacts/gesagt.txt"
 # From the window's first words to the result.
@@ -81,7 +97,15 @@ notification Dritte Zahl: 3.
 return
 <Ergebnis>"
 check "the result is said once in all" equals "$(grep -cE "$ergebnis" "$artefacts/gesagt.txt")" 1
+# From the statistics window's first words to the chart reached again by Tab.
+sed -n '/^Statistik frame\.$/,$p' "$artefacts/gesagt.txt" >"$artefacts/statistik.txt"
+check "the counts are said on the chart at opening and again after a round of Tab" equals \
+    "$(grep -cE "$anteile" "$artefacts/statistik.txt")" 2
+check "no caption is said on its own" equals \
+    "$(grep -cE '^(gewonnene|verlorene|ausgeglichene) Partien:' "$artefacts/statistik.txt")" 0
 
 echo "--- Orca said during one game (digit, digit, Return):"
 cat "$artefacts/partie.txt"
+echo "--- Orca said in the statistics window (opened by Statistik, then Tab, Tab, Tab):"
+cat "$artefacts/statistik.txt"
 bilanz

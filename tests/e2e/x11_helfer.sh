@@ -175,7 +175,7 @@ pixel_in() { # pixel_in SHOT NAME DX DY
 pixel_in_is() { equals "$(pixel_in "$1" "$2" "$3" "$4")" "$5"; } # pixel_in_is SHOT NAME DX DY "r,g,b"
 
 # Whether the chart in a screenshot of a statistics window shows only its light cyan ground
-# (inside the focus line, six pixels within the chart's frame).
+# (eight pixels within the chart's edge, inside its frame).
 chart_empty() { # chart_empty SHOT
     local x y w h
     read -r x y w h < <(innen Bild 8)

@@ -118,13 +118,52 @@ private slots:
     void jedes_steuerelement_in_der_anordnung() {
         QStringList ohne_zeile;
         for (QWidget* w : m_fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!w->inherits("Ansage") &&
+            // The focus ring, which follows the focus from control to control, is none either.
+            if (!w->inherits("Ansage") && !w->inherits("QFocusFrame") &&
                 !fensterbau::finden(anordnung_frm_Morvantis, w->objectName().toStdString())) {
                 ohne_zeile << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
             }
         }
         QCOMPARE(ohne_zeile, QStringList());
         QVERIFY(anordnung_stimmig(anordnung_frm_Morvantis, "frm_Morvantis"));
+    }
+
+    void fokusring_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPalette>("desktop");
+        const std::pair<const char*, QPalette> looks[] = {{"hell", QApplication::palette()},
+                                                          {"dunkel", dunkle_palette()}};
+        for (const auto& [look, farben] : looks) {
+            for (const char* name :
+                 {"txt_Zahl_Spieler(1)", "txt_Zahl_Spieler(3)", "txt_Zahl_Computer(2)",
+                  "txt_Spielausgang", "cmd_Enter", "cmd_neu", "cmd_Statistik"}) {
+                QTest::addRow("%s, %s", look, name) << QString::fromLatin1(name) << farben;
+            }
+        }
+    }
+
+    // The focused control shows a ring at least 2 pixels wide that contrasts by 3 : 1 with what
+    // was there before and with its neighbours: on the green and red fields, the grey outcome
+    // field and the buttons, in the light and in the dark look.
+    void fokusring() {
+        QFETCH(QString, name);
+        QFETCH(QPalette, desktop);
+        m_fenster.reset();
+        const Desktopfarben gesetzt(desktop);
+        m_fenster = std::make_unique<frm_Morvantis>(*m_modell);
+        QVERIFY(nach_vorn(*m_fenster));
+        auto* w = m_fenster->findChild<QWidget*>(name);
+        QVERIFY(w);
+        // Unfocused: the focus on a control away from this one, whose ring lies elsewhere.
+        m_fenster
+            ->findChild<QWidget*>(name.startsWith(QLatin1String("txt_Zahl_Spieler"))
+                                      ? "cmd_Statistik"
+                                      : "txt_Zahl_Spieler(1)")
+            ->setFocus();
+        const QImage ohne_fokus = m_fenster->grab().toImage();
+        w->setFocus();
+        QVERIFY(w->hasFocus());
+        QVERIFY(fokusring_deutlich(w, ohne_fokus));
     }
 
     void schriften_und_farben() {

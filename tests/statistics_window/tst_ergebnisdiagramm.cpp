@@ -85,10 +85,40 @@ class tst_Ergebnisdiagramm : public QObject {
         m_bild.setDevicePixelRatio(dpr);
         m_bild.fill(Qt::white);
         bild->render(&m_bild);
+        m_beschreibung = bild->accessibleDescription();
         return true;
     }
 
+    QString m_beschreibung; // what a screen reader is told of the chart
+
 private slots:
+    void beschreibung_data() {
+        QTest::addColumn<QByteArray>("zaehlerdatei");
+        QTest::addColumn<QString>("beschreibung");
+        QTest::newRow("keine Partie")
+            << QByteArray("0\r\n0\r\n0\r\n") << "Noch keine Partien gezählt.";
+        QTest::newRow("5, 3, 0")
+            << QByteArray("5\r\n3\r\n0\r\n")
+            << "5 gewonnen, 63 Prozent; 3 verloren, 37 Prozent; 0 ausgeglichen, 0 Prozent";
+        QTest::newRow("je eine")
+            << QByteArray("1\r\n1\r\n1\r\n")
+            << "1 gewonnen, 34 Prozent; 1 verloren, 33 Prozent; 1 ausgeglichen, 33 Prozent";
+        QTest::newRow("2, 1, 0")
+            << QByteArray("2\r\n1\r\n0\r\n")
+            << "2 gewonnen, 67 Prozent; 1 verloren, 33 Prozent; 0 ausgeglichen, 0 Prozent";
+        QTest::newRow("nur ausgeglichen")
+            << QByteArray("0\r\n0\r\n4\r\n")
+            << "0 gewonnen, 0 Prozent; 0 verloren, 0 Prozent; 4 ausgeglichen, 100 Prozent";
+    }
+
+    // A screen reader hears the counts the chart stands for, each with its share.
+    void beschreibung() {
+        QFETCH(QByteArray, zaehlerdatei);
+        QFETCH(QString, beschreibung);
+        QVERIFY(zeichnen(zaehlerdatei, 1.0));
+        QCOMPARE(m_beschreibung, beschreibung);
+    }
+
     void diagramm_data() {
         QTest::addColumn<QByteArray>("zaehlerdatei");
         QTest::addColumn<qreal>("dpr");

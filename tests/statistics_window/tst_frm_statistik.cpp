@@ -5,14 +5,17 @@
 
 #include "Fensterbau.h"
 #include "Layout_frm_Statistik.h"
+#include "Meldungen.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFocusFrame>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -106,8 +109,7 @@ class tst_frm_Statistik : public QObject {
     }
 
     // Whether the chart on the screen shows only its background. The offscreen screen hands out
-    // what the window last painted, without painting it again. The dotted focus line one pixel
-    // inside the frame, drawn while the picture area has the focus, is no part of the chart.
+    // what the window last painted, without painting it again.
     static bool diagramm_leer() {
         auto* bild = in_statistik<QFrame>("Bild");
         QWidget* fenster = bild->window();
@@ -120,13 +122,9 @@ class tst_frm_Statistik : public QObject {
         if (bild_bild.size() != innen.size()) {
             return false;
         }
-        const QRect fokuslinie = bild_bild.rect().adjusted(1, 1, -1, -1);
         for (int y = 0; y < bild_bild.height(); ++y) {
             for (int x = 0; x < bild_bild.width(); ++x) {
-                const bool auf_fokuslinie =
-                    fokuslinie.contains(x, y) && !fokuslinie.adjusted(1, 1, -1, -1).contains(x, y);
-                if (!(auf_fokuslinie && bild->hasFocus()) &&
-                    bild_bild.pixelColor(x, y) != QColor(128, 255, 255)) {
+                if (bild_bild.pixelColor(x, y) != QColor(128, 255, 255)) {
                     return false;
                 }
             }
@@ -205,7 +203,8 @@ private slots:
             QCOMPARE(lbl->palette().color(QPalette::Window),
                      fenster->palette().color(QPalette::Window));
             QVERIFY(lbl->focusPolicy() == Qt::NoFocus);
-            const QSize noetig = lbl->fontMetrics().size(0, text);
+            // The note is empty here; its own texts are checked in hinweistexte.
+            const QSize noetig = text.isEmpty() ? QSize() : lbl->fontMetrics().size(0, text);
             QVERIFY2(noetig.width() <= lbl->width() && noetig.height() <= lbl->height(),
                      qPrintable(QStringLiteral("%1 needs %2x%3")
                                     .arg(text)
@@ -232,7 +231,8 @@ private slots:
         QVERIFY(fenster);
         QStringList ohne_zeile;
         for (QWidget* w : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (!w->inherits("Ansage") &&
+            // The focus ring, which follows the focus from control to control, is none either.
+            if (!w->inherits("Ansage") && !w->inherits("QFocusFrame") &&
                 !fensterbau::finden(anordnung_frm_Statistik, w->objectName().toStdString())) {
                 ohne_zeile << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
             }
@@ -283,11 +283,27 @@ private slots:
         const QPoint ort = m_fenster->frameGeometry().topLeft() + versatz;
         QCOMPARE(fenster->frameGeometry().topLeft(), ort);
         QCOMPARE(anzahl(0), QStringLiteral(" 0"));
-
-        Malzaehler zaehler;
+        // Every control counts, and the window where it paints more than the focus ring's
+        // strip: the toolkit draws the ring, which stands above the controls, once more after
+        // a paint of the whole window (once, as the watch below shows).
+        struct Ohne_fokusrahmen : Malzaehler {
+            bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+                auto* rahmen = objekt->findChild<QFocusFrame*>();
+                if (ereignis->type() == QEvent::Paint && rahmen &&
+                    static_cast<QPaintEvent*>(ereignis)
+                        ->region()
+                        .subtracted(rahmen->geometry())
+                        .isEmpty()) {
+                    return false;
+                }
+                return Malzaehler::eventFilter(objekt, ereignis);
+            }
+        } zaehler;
         fenster->installEventFilter(&zaehler);
         for (QWidget* kind : fenster->findChildren<QWidget*>()) {
-            kind->installEventFilter(&zaehler);
+            if (!kind->inherits("QFocusFrame")) {
+                kind->installEventFilter(&zaehler);
+            }
         }
         fenster->repaint();
         QVERIFY(zaehler.anzahl > 0);
@@ -389,34 +405,116 @@ private slots:
         QCOMPARE(vorgelesen(in_statistik<QLabel>("lbl_Anzahl(2)"), QAccessible::Name),
                  QStringLiteral("ausgeglichene Partien: 0"));
         auto* bild = in_statistik<QFrame>("Bild");
-        QCOMPARE(
-            vorgelesen(bild, QAccessible::Description),
-            QStringLiteral("Gewonnen 50 Prozent, verloren 50 Prozent, ausgeglichen 0 Prozent."));
+        QCOMPARE(vorgelesen(bild, QAccessible::Description),
+                 QStringLiteral(
+                     "1 gewonnen, 50 Prozent; 1 verloren, 50 Prozent; 0 ausgeglichen, 0 Prozent"));
         QCOMPARE(QAccessible::queryAccessibleInterface(bild)->role(), QAccessible::Chart);
         QCOMPARE(QAccessible::queryAccessibleInterface(fenster)->role(), QAccessible::Window);
         QCOMPARE(QAccessible::queryAccessibleInterface(m_fenster.get())->role(),
                  QAccessible::Window);
-        // Each caption labels its count, so that the two are read as one.
-        QCOMPARE(in_statistik<QLabel>("Label2")->buddy(), in_statistik<QLabel>("lbl_Anzahl(1)"));
+        // Each caption is read once, in the name of its count: the window's children for a
+        // screen reader hold the counts, the chart and the buttons, and no caption on its own.
+        QAccessibleInterface* fenster_schnittstelle =
+            QAccessible::queryAccessibleInterface(fenster);
+        QStringList kinder;
+        for (int i = 0; i < fenster_schnittstelle->childCount(); ++i) {
+            QAccessibleInterface* kind = fenster_schnittstelle->child(i);
+            QVERIFY(kind);
+            QCOMPARE(fenster_schnittstelle->indexOfChild(kind), i);
+            if (!kind->state().invisible) {
+                kinder << kind->text(QAccessible::Name);
+            }
+        }
+        QCOMPARE(kinder,
+                 (QStringList{"Ergebnisdiagramm", "gewonnene Partien: 1", "verlorene Partien: 1",
+                              "ausgeglichene Partien: 0", "Löschen", "OK"}));
         QVERIFY(!vorgelesen(in_statistik<QPushButton>("cmd_Loeschen"), QAccessible::Description)
                      .isEmpty());
+    }
 
-        QVERIFY(bild->hasFocus());
-        const QImage mit_fokus = bild->grab().toImage();
-        QTest::keyClick(bild, Qt::Key_Tab);
-        QVERIFY(!bild->hasFocus());
-        const QImage ohne_fokus = bild->grab().toImage();
-        // The dotted line runs one pixel inside the frame: some of its first pixels are black.
-        auto schwarze_punkte = [&](const QImage& bild_bild) {
-            int anzahl = 0;
-            for (int x = 2; x < 8; ++x) {
-                const QPoint punkt = bild->contentsRect().topLeft() + QPoint(x, 1);
-                anzahl += bild_bild.pixelColor(punkt) == QColor(0, 0, 0) ? 1 : 0;
+    void fokusring_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPalette>("desktop");
+        const std::pair<const char*, QPalette> looks[] = {
+            {"hell", QApplication::palette()},
+            {"dunkel", dunkle_palette()},
+            {"hoher Kontrast", hoher_kontrast_dunkel()}};
+        for (const auto& [look, farben] : looks) {
+            for (const char* name : {"Bild", "cmd_Loeschen", "cmd_OK"}) {
+                QTest::addRow("%s, %s", look, name) << QString::fromLatin1(name) << farben;
             }
-            return anzahl;
-        };
-        QCOMPARE(schwarze_punkte(ohne_fokus), 0);
-        QVERIFY(schwarze_punkte(mit_fokus) >= 2);
+        }
+    }
+
+    // The focused control shows a ring at least 2 pixels wide that contrasts by 3 : 1 with what
+    // was there before and with its neighbours, in the light and in the dark looks.
+    void fokusring() {
+        QFETCH(QString, name);
+        QFETCH(QPalette, desktop);
+        m_fenster.reset();
+        const Desktopfarben gesetzt(desktop);
+        QVERIFY(spielfenster_anlegen());
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
+        auto* w = fenster->findChild<QWidget*>(name);
+        QVERIFY(w);
+        // Unfocused: the focus on another control, whose ring lies elsewhere.
+        fenster->findChild<QWidget*>(name == QLatin1String("Bild") ? "cmd_Loeschen" : "Bild")
+            ->setFocus();
+        const QImage ohne_fokus = fenster->grab().toImage();
+        w->setFocus();
+        QVERIFY(w->hasFocus());
+        QVERIFY(fokusring_deutlich(w, ohne_fokus));
+    }
+
+    void fokus_auf_dem_bild_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("OK, dann Statistik") << "OK";
+        QTest::newRow("Schließfeld, dann Statistik") << "Schließfeld";
+        QTest::newRow("Löschen und OK, dann Statistik") << "Löschen";
+        QTest::newRow("gezeigt, Fokus auf Löschen, dann Statistik") << "gezeigt";
+        QTest::newRow("minimiert, dann Statistik") << "minimiert";
+    }
+
+    // However the window was left, Statistik shows it with the focus on the picture area, as
+    // when it was made: one Space or Enter at once never clears the counts.
+    void fokus_auf_dem_bild() {
+        QFETCH(QString, weg);
+        QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
+        QPointer<QWidget> fenster = statistik_oeffnen();
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
+        auto* loeschen = in_statistik<QPushButton>("cmd_Loeschen");
+        auto* ok = in_statistik<QPushButton>("cmd_OK");
+        if (weg == QLatin1String("OK")) {
+            ok->setFocus();
+            QTest::keyClick(ok, Qt::Key_Space);
+        } else if (weg == QLatin1String("Schließfeld")) {
+            fenster->close();
+            QTRY_VERIFY(!fenster);
+        } else if (weg == QLatin1String("Löschen")) {
+            loeschen->setFocus();
+            QTest::keyClick(loeschen, Qt::Key_Space);
+            QCOMPARE(anzahl(0), QStringLiteral(" 0"));
+            QTest::keyClick(loeschen, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), ok);
+            QTest::keyClick(ok, Qt::Key_Space);
+            QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
+        } else if (weg == QLatin1String("gezeigt")) {
+            loeschen->setFocus();
+        } else {
+            loeschen->setFocus();
+            fenster->setWindowState(Qt::WindowMinimized);
+        }
+        QVERIFY(nach_vorn(*m_fenster));
+        fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        QVERIFY(QTest::qWaitForWindowActive(fenster));
+        QCOMPARE(QApplication::focusWidget(), in_statistik<QWidget>("Bild"));
+        // A key pressed at once clears nothing.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(anzahl(0), QStringLiteral(" 1"));
     }
 
     // A game evaluated while the window is shown brings its counts and chart up to date.
@@ -426,7 +524,7 @@ private slots:
         QVERIFY(diagramm_leer());
         QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
         QTRY_COMPARE(anzahl(0), QStringLiteral(" 1"));
-        QVERIFY(!diagramm_leer());
+        QTRY_VERIFY(!diagramm_leer());
         QVERIFY(partie("1", "1", "Sie haben verloren!"));
         QTRY_COMPARE(anzahl(1), QStringLiteral(" 1"));
     }
@@ -579,11 +677,13 @@ private slots:
                                         << "";
         QTest::newRow("schreibgeschützte Datei")
             << "schreibgeschützt"
-            << "Partien werden nicht gespeichert: Datei schreibgeschützt.";
-        QTest::newRow("unlesbare Datei") << "unlesbar"
-                                         << "Partien werden nicht gespeichert: Datei nicht lesbar.";
-        QTest::newRow("Ordner") << "Ordner"
-                                << "Partien werden nicht gespeichert: keine gewöhnliche Datei.";
+            << "Morvantis_.dat ist schreibgeschützt: Partien gezählt, noch nicht gespeichert.";
+        QTest::newRow("unlesbare Datei")
+            << "unlesbar"
+            << "Morvantis_.dat ist nicht lesbar: Partien gezählt, noch nicht gespeichert.";
+        QTest::newRow("Ordner")
+            << "Ordner"
+            << "Morvantis_.dat ist keine Datei: Partien gezählt, noch nicht gespeichert.";
     }
 
     // While games cannot be saved, a short note below the buttons says so and why; once a game
@@ -632,12 +732,7 @@ private slots:
             return;
         }
         QCOMPARE(lbl->text(), hinweis);
-        QVERIFY2(
-            lbl->fontMetrics().horizontalAdvance(hinweis) <= lbl->width(),
-            qPrintable(
-                QStringLiteral("needs %1 px").arg(lbl->fontMetrics().horizontalAdvance(hinweis))));
-        QVERIFY(lbl->geometry().top() >= in_statistik<QPushButton>("cmd_OK")->geometry().bottom());
-        QVERIFY(fenster->rect().contains(lbl->geometry()));
+        QVERIFY(hinweis_passt(lbl, hinweis));
 
         // The player mends the file; the next game saves both and the note goes.
         if (im_weg == QLatin1String("Ordner")) {
@@ -652,6 +747,64 @@ private slots:
         QCOMPARE(dateiinhalt(name), im_weg == QLatin1String("Ordner")
                                         ? QByteArrayLiteral("2\r\n0\r\n0\r\n")
                                         : QByteArrayLiteral("7\r\n2\r\n1\r\n"));
+    }
+
+    // Whether a note shows in full in the label, one line, and keeps 4 pixels from the buttons
+    // and from the window's edges; says why not.
+    [[nodiscard]] static bool hinweis_passt(QLabel* lbl, const QString& text) {
+        // One line needs the font's ascent and descent; the leading below it is no part of it.
+        const QSize noetig(lbl->fontMetrics().horizontalAdvance(text), lbl->fontMetrics().height());
+        if (noetig.width() > lbl->width() || noetig.height() > lbl->height()) {
+            qWarning("\"%s\" needs %dx%d, the label has %dx%d", qPrintable(text), noetig.width(),
+                     noetig.height(), lbl->width(), lbl->height());
+            return false;
+        }
+        const QRect ort = lbl->geometry();
+        QWidget* fenster = lbl->window();
+        if (!fenster->rect().adjusted(4, 4, -4, -4).contains(ort)) {
+            qWarning("the note is closer than 4 px to the window's edge");
+            return false;
+        }
+        for (auto* cmd : fenster->findChildren<QPushButton*>()) {
+            if (cmd->geometry().adjusted(-4, -4, 4, 4).intersects(ort)) {
+                qWarning("the note is closer than 4 px to %s", qPrintable(cmd->objectName()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void hinweistexte_data() {
+        using H = Zaehlerdatei::Hindernis;
+        QTest::addColumn<int>("hindernis");
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("belegt") << int(H::belegt) << "Morvantis_.dat ist belegt";
+        QTest::newRow("unlesbar") << int(H::unlesbar) << "Morvantis_.dat ist nicht lesbar";
+        QTest::newRow("schreibgeschützt")
+            << int(H::schreibgeschuetzt) << "Morvantis_.dat ist schreibgeschützt";
+        QTest::newRow("fremd") << int(H::fremd) << "Morvantis_.dat gehört nicht Ihnen";
+        QTest::newRow("keine Datei") << int(H::keine_datei) << "Morvantis_.dat ist keine Datei";
+        QTest::newRow("Ordner gesperrt")
+            << int(H::ordner_gesperrt) << "Ordner von Morvantis_.dat gesperrt";
+        QTest::newRow("Schreibfehler")
+            << int(H::schreibfehler) << "Schreibfehler bei Morvantis_.dat";
+        QTest::newRow("Sperrdatei")
+            << int(H::sperrdatei_ungeeignet) << "Morvantis_.dat.lock unbrauchbar";
+    }
+
+    // Every reason has its note: it names the file, says that the games are counted but not yet
+    // saved (true while they are tried again), and shows in full in the window's note.
+    void hinweistexte() {
+        QFETCH(int, hindernis);
+        QFETCH(QString, grund);
+        const QString text = meldungen::hinweis(QStringLiteral("Morvantis_.dat"),
+                                                Zaehlerdatei::Hindernis(hindernis));
+        QCOMPARE(text, grund + QStringLiteral(": Partien gezählt, noch nicht gespeichert."));
+        QWidget* fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        auto* lbl = in_statistik<QLabel>("lbl_Hinweis");
+        QVERIFY(lbl);
+        QVERIFY(hinweis_passt(lbl, text));
     }
 
     void spielfenster_schliessen_data() {
@@ -711,7 +864,8 @@ private slots:
                  QStringLiteral("verlorene Partien: 1500"));
         QCOMPARE(
             in_statistik<QWidget>("Bild")->accessibleDescription(),
-            QStringLiteral("Gewonnen 1 Prozent, verloren 99 Prozent, ausgeglichen 0 Prozent."));
+            QStringLiteral(
+                "12 gewonnen, 1 Prozent; 1500 verloren, 99 Prozent; 7 ausgeglichen, 0 Prozent"));
     }
 
     void lesbar_auf_dunklem_desktop_data() {
