@@ -130,18 +130,25 @@ lock_held() {
     knoten=$(stat -c %i "$datei.lock" 2>/dev/null) || return 1
     grep -q ":$knoten " /proc/locks
 }
-# Starts a copy that stops itself in the middle of its first save (at the sync of the new text),
-# holding the lock, and plays a game in it; prints its PID once it is stopped there.
-stopped_in_save() {
+# Starts one more copy and plays a game in it by keys: 3, 4 (the third number follows), Return.
+# Prints "PID WINDOW", or nothing if the copy did not open its window.
+start_and_play() { # [LOG=FILE] start_and_play [ENV=VALUE...]
     local pid window
-    read -r pid window <<<"$(start_copy LD_PRELOAD="$anhalten" ASAN_OPTIONS=verify_asan_link_order=0)"
+    read -r pid window <<<"$(start_copy "$@")"
     [ -n "$window" ] || return 1
     activate "$window"
     wait_drawn "$window"
     typed 3
     typed 4
     xdotool key Return
-    soon is_stopped "$pid" || return 1
+    echo "$pid $window"
+}
+# Starts a copy that stops itself in the middle of its first save (at the sync of the new text),
+# holding the lock, and plays a game in it; prints its PID once it is stopped there.
+stopped_in_save() {
+    local pid window
+    read -r pid window <<<"$(start_and_play LD_PRELOAD="$anhalten" ASAN_OPTIONS=verify_asan_link_order=0)"
+    [ -n "$pid" ] && soon is_stopped "$pid" || return 1
     echo "$pid"
 }
 is_stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
@@ -151,13 +158,8 @@ is_stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
 play_and_quit() { # play_and_quit LOG
     local pid window
     : >"$1"
-    read -r pid window <<<"$(LOG=$1 start_copy)"
-    [ -n "$window" ] || return 1
-    activate "$window"
-    wait_drawn "$window"
-    typed 3
-    typed 4
-    xdotool key Return
+    read -r pid window <<<"$(LOG=$1 start_and_play)"
+    [ -n "$pid" ] || return 1
     # The game is played once the copy says that it could not save it.
     soon grep -q "Partien werden nicht gespeichert" "$1" || return 1
     activate "$window"

@@ -18,35 +18,9 @@ artefacts=$(realpath -m "$2")
 # shellcheck source=x11_helfer.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
 x11_starten
-# shellcheck source=atspi_helfer.sh
-source "$(dirname "${BASH_SOURCE[0]}")/atspi_helfer.sh"
-atspi_starten
+# shellcheck source=orca_helfer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/orca_helfer.sh"
 
-# Orca keeps its settings under a home of the test's own. Its debug file is the terminal of
-# `script`, so that Orca writes it line by line (into a file it would write through a buffer).
-export HOME="$workdir/heim" XDG_RUNTIME_DIR="$workdir/laufzeit"
-mkdir -p "$HOME" && mkdir -m 0700 "$XDG_RUNTIME_DIR"
-protokoll="$artefacts/orca-debug.out"
-script -qfec "orca --replace --debug-file=/dev/tty" "$protokoll" >/dev/null 2>&1 &
-pids+=($!)
-
-# Orca's utterances so far, one a line; a non-breaking space is written as a blank.
-gesagt() {
-    tr -d '\r' <"$protokoll" | sed -n "s/^[0-9:.]* - SPEECH OUTPUT: '\(.*\)' \?{.*}$/\1/p" |
-        sed 's/\xc2\xa0/ /g; s/ *$//'
-}
-anzahl_gesagt() { gesagt | wc -l; }
-# Waits until Orca has said a line matching the pattern (fifteen seconds at most), after its
-# first N utterances (none by default).
-sagt() { # sagt EXTENDED_REGEX [N]
-    for _ in $(seq 150); do
-        # Not grep -q: with pipefail, sed would fail on the pipe closed early.
-        gesagt | tail -n "+$((${2:-0} + 1))" | grep -E "$1" >/dev/null && return 0
-        sleep 0.1
-    done
-    echo "  Orca did not say: $1" >&2
-    return 1
-}
 # Waits until Orca has said more than N utterances (five seconds at most).
 mehr_als() { # mehr_als N
     for _ in $(seq 50); do
