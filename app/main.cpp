@@ -9,10 +9,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
-#include <QLibraryInfo>
 #include <QList>
-#include <QLocale>
-#include <QTranslator>
 
 #include <chrono>
 #include <cstdio>
@@ -81,23 +78,15 @@ int main(int argc, char* argv[]) {
     // The same font faces for every window, before the first one is built.
     fensterbau::schriftersatz_einrichten();
 
-    QTranslator qt_texte;
     // The model outlives every window.
     Spielmodell modell;
     speicherfehler_melden(modell);
     int status = 0;
     {
         frm_Morvantis spielfenster(modell);
-        // The interface is German, so the toolkit's own texts (the fields' context menus) are
-        // too. They are first needed when the player acts, so they are loaded after the window's
-        // first picture.
-        fensterbau::nach_erstem_bild(spielfenster, [&qt_texte] {
-            if (qt_texte.load(QLocale(QLocale::German), QStringLiteral("qtbase"),
-                              QStringLiteral("_"),
-                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-                QApplication::installTranslator(&qt_texte);
-            }
-        });
+        // The toolkit's German texts are first needed when the player acts (a field's context
+        // menu), so they are loaded after the window's first picture.
+        fensterbau::nach_erstem_bild(spielfenster, [] { fensterbau::toolkittexte_laden(); });
         spielfenster.show();
         status = QApplication::exec();
     }

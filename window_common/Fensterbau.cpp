@@ -4,18 +4,35 @@
 #include "Fensterbau.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QHash>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <utility>
 
 namespace fensterbau {
+
+bool toolkittexte_laden() {
+    // Installed once and kept for the rest of the run.
+    static QTranslator texte;
+    if (!texte.isEmpty()) {
+        return true;
+    }
+    if (!texte.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        return false;
+    }
+    return QCoreApplication::installTranslator(&texte);
+}
 
 void schriftersatz_einrichten() {
     const QString ms_sans_serif = QStringLiteral("MS Sans Serif");

@@ -31,6 +31,10 @@ constexpr Qt::WindowFlags feste_fensterart = Qt::Window | Qt::WindowTitleHint |
 // once before the first window is built (main does it, and so do the tests that build windows).
 void schriftersatz_einrichten();
 
+// The toolkit's own texts (a field's context menu) in German, as the rest of the interface, for
+// the whole application. Returns whether they could be loaded; without them they stay English.
+bool toolkittexte_laden();
+
 // A font of the family `familie`. Where that family is not installed but has substitutions, the
 // font asks directly for the first substitute that is installed, the family the toolkit would
 // end up with anyway: this spares it a fallback search for each size of the missing family.

@@ -69,6 +69,16 @@ private slots:
         QCOMPARE(QFont::substitutes(ms).join(u',').toCaseFolded(),
                  (arial + u',' + installiert()).toCaseFolded());
     }
+
+    // A field's context menu speaks German, as the rest of the interface.
+    void toolkittexte() {
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Paste"));
+        QVERIFY(fensterbau::toolkittexte_laden());
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Einf&ügen"));
+        QVERIFY(fensterbau::toolkittexte_laden()); // once is enough; again changes nothing
+        QCOMPARE(QCoreApplication::translate("QLineEdit", "Select All"),
+                 QStringLiteral("Alles auswählen"));
+    }
 };
 
 QTEST_MAIN(tst_Fensterbau)
