@@ -78,15 +78,14 @@ int main(int argc, char* argv[]) {
     // The same font faces for every window, before the first one is built.
     fensterbau::schriftersatz_einrichten();
 
+    // The toolkit's own texts in German, loaded before the first context menu opens.
+    fensterbau::toolkittexte_bei_bedarf();
     // The model outlives every window.
     Spielmodell modell;
     speicherfehler_melden(modell);
     int status = 0;
     {
         frm_Morvantis spielfenster(modell);
-        // The toolkit's German texts are first needed when the player acts (a field's context
-        // menu), so they are loaded after the window's first picture.
-        fensterbau::nach_erstem_bild(spielfenster, [] { fensterbau::toolkittexte_laden(); });
         spielfenster.show();
         status = QApplication::exec();
     }

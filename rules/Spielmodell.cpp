@@ -85,7 +85,6 @@ void Spielmodell::zaehlerdatei_anlegen() {
         m_spiel.zaehlerdatei_anlegen();
         return 0;
     });
-    datei_beobachten();
 }
 
 std::optional<std::int16_t> Spielmodell::dritte_zahl(std::int16_t erste, std::int16_t zweite) {
@@ -110,6 +109,9 @@ void Spielmodell::partien_loeschen() {
 }
 
 void Spielmodell::auffrischen() {
+    if (!m_waechter) {
+        datei_beobachten();
+    }
     if (!m_datei_gelesen) {
         zaehlerdatei_anlegen();
         return;

@@ -18,8 +18,9 @@ class QFileSystemWatcher;
 // every window when the counters or the state of saving change. It is made before the first
 // window and outlives them all.
 //
-// The counters follow the file, which other running copies of the game share: a change by
-// another copy or by hand is seen through the file's folder and read again. Games and a clearing
+// The counters follow the file, which other running copies of the game share: from the moment a
+// window first shows them, a change by another copy or by hand is seen through the file's folder
+// and read again. Games and a clearing
 // that could not be saved (another copy holds the file a moment too long, a read-only file) are
 // kept and tried again in the background until they are saved.
 class Spielmodell : public QObject {
@@ -47,8 +48,9 @@ public:
     void zahlen_loeschen();
     void partien_loeschen();
 
-    // Makes sure the counters are what the file holds now, e.g. before a window shows them.
-    // Reads the file only if it changed since it was last read or written.
+    // Makes sure the counters are what the file holds now, before a window shows them, and
+    // from then on follows the file. Reads it only if it changed since it was last read or
+    // written.
     void auffrischen();
 
     // For the end of the program: tries to save what is not saved yet, for at most `frist`

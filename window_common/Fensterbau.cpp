@@ -34,6 +34,28 @@ bool toolkittexte_laden() {
     return QCoreApplication::installTranslator(&texte);
 }
 
+namespace {
+
+// Sees every event of the application before its receiver; at the first request for a context
+// menu it loads the toolkit's texts, so that the menu is made in German, and goes.
+class Toolkittexte_vor_dem_ersten_menue : public QObject {
+protected:
+    bool eventFilter(QObject* /*objekt*/, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::ContextMenu) {
+            toolkittexte_laden();
+            deleteLater();
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void toolkittexte_bei_bedarf() {
+    QCoreApplication::instance()->installEventFilter(new Toolkittexte_vor_dem_ersten_menue);
+}
+
 void schriftersatz_einrichten() {
     const QString ms_sans_serif = QStringLiteral("MS Sans Serif");
     if (QFont::substitutes(ms_sans_serif).isEmpty()) {

@@ -35,6 +35,10 @@ void schriftersatz_einrichten();
 // the whole application. Returns whether they could be loaded; without them they stay English.
 bool toolkittexte_laden();
 
+// Loads the toolkit's texts when they are first needed: before the first context menu of the
+// application opens. A player who never opens one never pays for them.
+void toolkittexte_bei_bedarf();
+
 // A font of the family `familie`. Where that family is not installed but has substitutions, the
 // font asks directly for the first substitute that is installed, the family the toolkit would
 // end up with anyway: this spares it a fallback search for each size of the missing family.

@@ -58,6 +58,8 @@ class tst_Spielmodell : public QObject {
             }));
         modell->spiel_starten();
         modell->zaehlerdatei_anlegen();
+        // As a statistics window does before it shows the counters.
+        modell->auffrischen();
         return modell;
     }
 

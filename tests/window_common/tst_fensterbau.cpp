@@ -3,6 +3,7 @@
 
 #include "Fensterbau.h"
 
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QtTest>
@@ -70,14 +71,22 @@ private slots:
                  (arial + u',' + installiert()).toCaseFolded());
     }
 
-    // A field's context menu speaks German, as the rest of the interface.
+    // A field's context menu speaks German, as the rest of the interface: the toolkit's texts
+    // are loaded as the first context menu is asked for, not before.
     void toolkittexte() {
-        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("&Paste"));
-        QVERIFY(fensterbau::toolkittexte_laden());
-        QCOMPARE(QCoreApplication::translate("QLineEdit", "&Paste"), QStringLiteral("Einf&ügen"));
-        QVERIFY(fensterbau::toolkittexte_laden()); // once is enough; again changes nothing
+        const auto einfuegen = [] {
+            return QCoreApplication::translate("QLineEdit", "&Paste");
+        };
+        fensterbau::toolkittexte_bei_bedarf();
+        QWidget fenster;
+        QTest::mouseClick(&fenster, Qt::LeftButton);
+        QCOMPARE(einfuegen(), QStringLiteral("&Paste"));
+        QContextMenuEvent menue(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(&fenster, &menue);
+        QCOMPARE(einfuegen(), QStringLiteral("Einf&ügen"));
         QCOMPARE(QCoreApplication::translate("QLineEdit", "Select All"),
                  QStringLiteral("Alles auswählen"));
+        QVERIFY(fensterbau::toolkittexte_laden()); // once is enough; again changes nothing
     }
 };
 
