@@ -46,8 +46,9 @@ QString frm_Spielregeln::regeltext() {
         "„Statistik“ zeigt, wie viele Partien Sie gewonnen und verloren haben und wie viele "
         "unentschieden waren. „Löschen“ setzt diese Anzahlen dort auf~0.\n"
         "F1 öffnet dieses Fenster, Escape oder „Schließen“ schließt es.\n"
-        "Morvantis, Version~" MORVANTIS_VERSION ". Lizenz: GNU GPL, Version~3 oder später "
-        "(GPL-3.0-or-later).");
+        "Morvantis, Version~" MORVANTIS_VERSION ".\n"
+        // A line of its own, short enough that the licence's name is never broken at a hyphen.
+        "Lizenz: GNU GPL, Version~3 oder später (GPL-3.0-or-later).");
     return text.replace(QLatin1Char('~'), QChar(0x00A0));
 }
 

@@ -89,8 +89,9 @@ check "Down: the first line of the entry" zeile '^Tippen Sie die erste und die z
 check "Down: the first line of the count" zeile '^Jede Ihrer Zahlen wird mit jeder Zahl'
 check "Down: the first line of the example" zeile '^Ein Beispiel: Sie wählen 3, 4 und 3'
 check "Down: the keys" zeile '^F1 öffnet dieses Fenster, Escape oder'
-check "Down: the version and the licence" zeile '^Morvantis, Version [0-9]+\.[0-9]+\.[0-9]+\. Lizenz'
-check "Down to the end: the last words" zeile '\(GPL-3\.0-or-later\)\.$'
+check "Down: the version" zeile '^Morvantis, Version [0-9]+\.[0-9]+\.[0-9]+\.$'
+check "Down to the end: the licence, in one line" \
+    zeile '^Lizenz: GNU GPL, Version 3 oder später \(GPL-3\.0-or-later\)\.$'
 check "no line is said twice in a row" \
     equals "$(uniq "$artefacts/regeln.txt" | wc -l)" "$(wc -l <"$artefacts/regeln.txt")"
 check "at least ten different lines are said" \

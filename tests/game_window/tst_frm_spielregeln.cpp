@@ -118,22 +118,27 @@ private slots:
                 QVERIFY(!woerter.isEmpty());
                 QVERIFY2(mit_buchstabe(woerter.first()) && mit_buchstabe(woerter.last()),
                          qPrintable(woerter.join(QLatin1Char(' '))));
+                // Nor is a word broken at a hyphen ("GPL-3.0-or-" and "later").
+                QVERIFY2(!woerter.last().endsWith(QLatin1Char('-')),
+                         qPrintable(woerter.join(QLatin1Char(' '))));
             }
         }
     }
 
-    // The last line names the version, which is the newest release of the AppStream metadata,
-    // and the licence.
+    // The last two lines name the version, which is the newest release of the AppStream
+    // metadata, and the licence.
     void version_und_lizenz() {
         QFile metadaten(QStringLiteral(MORVANTIS_METAINFO));
         QVERIFY(metadaten.open(QIODevice::ReadOnly));
         const auto treffer = QRegularExpression(QStringLiteral("<release version=\"([^\"]+)\""))
                                  .match(QString::fromUtf8(metadaten.readAll()));
         QVERIFY(treffer.hasMatch());
-        const QString letzte = rohtext().split(QLatin1Char('\n')).last();
-        QCOMPARE(letzte, QStringLiteral("Morvantis, Version\u00A0%1. Lizenz: GNU GPL, "
-                                        "Version\u00A03 oder später (GPL-3.0-or-later).")
-                             .arg(treffer.captured(1)));
+        const QStringList zeilen = rohtext().split(QLatin1Char('\n'));
+        QVERIFY(zeilen.size() > 2);
+        QCOMPARE(zeilen.at(zeilen.size() - 2),
+                 QStringLiteral("Morvantis, Version\u00A0%1.").arg(treffer.captured(1)));
+        QCOMPARE(zeilen.last(),
+                 QStringLiteral("Lizenz: GNU GPL, Version\u00A03 oder später (GPL-3.0-or-later)."));
     }
 
     // The rules can be read by keys and by a screen reader, never changed.
