@@ -51,13 +51,6 @@ Spielmodell::Spielmodell(Spiel::Zufallsquelle zufallsquelle, Zaehlerdatei zaehle
 
 Spielmodell::~Spielmodell() = default;
 
-template <typename Aenderung> auto Spielmodell::schreiben(Aenderung aenderung) {
-    auto ergebnis = aendern(aenderung);
-    // The file as this change left it needs no second look when the folder reports the change.
-    m_kennung = m_spiel.zaehlerdatei().kennung();
-    return ergebnis;
-}
-
 template <typename Aenderung> auto Spielmodell::aendern(Aenderung aenderung) {
     const Partienstand vorher = m_spiel.partienstand();
     const Hindernis hindernis_vorher = m_spiel.speicherhindernis();
@@ -81,7 +74,7 @@ void Spielmodell::zaehlerdatei_anlegen() {
         return;
     }
     m_datei_gelesen = true;
-    schreiben([this] {
+    aendern([this] {
         m_spiel.zaehlerdatei_anlegen();
         return 0;
     });
@@ -93,7 +86,7 @@ std::optional<std::int16_t> Spielmodell::dritte_zahl(std::int16_t erste, std::in
 
 Spiel::Partieergebnis Spielmodell::partie_werten(const Zahlentripel& spieler) {
     zaehlerdatei_anlegen();
-    return schreiben([&] { return m_spiel.partie_werten(spieler); });
+    return aendern([&] { return m_spiel.partie_werten(spieler); });
 }
 
 void Spielmodell::zahlen_loeschen() {
@@ -102,7 +95,7 @@ void Spielmodell::zahlen_loeschen() {
 
 void Spielmodell::partien_loeschen() {
     zaehlerdatei_anlegen();
-    schreiben([this] {
+    aendern([this] {
         m_spiel.partien_loeschen();
         return 0;
     });
@@ -129,7 +122,7 @@ void Spielmodell::wiederholen_planen() {
 }
 
 void Spielmodell::nochmal_sichern() {
-    schreiben([this] { return m_spiel.ungespeichertes_sichern(); });
+    aendern([this] { return m_spiel.ungespeichertes_sichern(); });
 }
 
 std::int64_t Spielmodell::beim_beenden_sichern(std::chrono::milliseconds frist) {
@@ -168,11 +161,10 @@ void Spielmodell::datei_nachsehen() {
     if (!m_waechter->files().contains(m_dateipfad) && QFileInfo::exists(m_dateipfad)) {
         m_waechter->addPath(m_dateipfad);
     }
-    // Taken before the file is read: a change while it is read shows at the next look.
-    const auto kennung = m_spiel.zaehlerdatei().kennung();
-    if (kennung == m_kennung) {
+    // The file as the game last read or wrote it, its own saves included, holds nothing new.
+    const Zaehlerdatei& datei = m_spiel.zaehlerdatei();
+    if (datei.kennung() == datei.gesehen()) {
         return;
     }
-    m_kennung = kennung;
     aendern([this] { return m_spiel.zaehler_nachlesen(); });
 }

@@ -68,8 +68,6 @@ signals:
 private:
     // Runs a change of the game and tells the windows what it changed.
     template <typename Aenderung> auto aendern(Aenderung aenderung);
-    // The same for a change that writes the counters file.
-    template <typename Aenderung> auto schreiben(Aenderung aenderung);
     void wiederholen_planen();
     void nochmal_sichern();
     void datei_beobachten();
@@ -80,9 +78,6 @@ private:
 
     Spiel m_spiel;
     bool m_datei_gelesen = false;
-    // What the file was when it was last read or written; another look reads it only if this
-    // changed.
-    Zaehlerdatei::Kennung m_kennung;
     QFileSystemWatcher* m_waechter = nullptr;
     QString m_dateipfad;
     QTimer m_nachsehen;

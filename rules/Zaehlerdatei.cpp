@@ -684,12 +684,15 @@ bool benennen(const Befund& befund, NeueDatei& neu) {
 
 enum class Ersetzung { erledigt, mit_namen_wiederholen };
 
+Kennung kennung_aus(const struct stat& st);
+
 // Writes the text to a new file in the folder the look found, with the old file's rights,
 // flushed to the disk and renamed over the file's name; then the folder is flushed too. The
 // rename replaces whatever has the name at that moment, a link too, and never writes through
 // it.
 Ersetzung ersetzen_versuchen(const Befund& befund, const std::string& text,
-                             const Beobachter& beobachter, bool ohne_namen, Hindernis& hindernis) {
+                             const Beobachter& beobachter, bool ohne_namen, Hindernis& hindernis,
+                             Kennung& geschrieben) {
     const bool alt_da = befund.art == Art::datei || befund.art == Art::unzugaenglich;
     // A replacement starts closed to others until it has the old file's rights; a file made
     // anew gets the rights any new file gets there (umask, or the folder's default ACL).
@@ -710,7 +713,9 @@ Ersetzung ersetzen_versuchen(const Befund& befund, const std::string& text,
     }
     melden(beobachter, Schritt::geoeffnet);
     // A full disk may take part of the text only; such a file is never put in place.
-    if (!alles_schreiben(neu.fd.get(), text) || ::fsync(neu.fd.get()) != 0) {
+    struct stat neu_st {};
+    if (!alles_schreiben(neu.fd.get(), text) || ::fsync(neu.fd.get()) != 0 ||
+        ::fstat(neu.fd.get(), &neu_st) != 0) {
         return aufgeben(Hindernis::schreibfehler);
     }
     melden(beobachter, Schritt::geschrieben);
@@ -732,37 +737,43 @@ Ersetzung ersetzen_versuchen(const Befund& befund, const std::string& text,
         ::fsync(befund.ordner.get());
     }
     melden(beobachter, Schritt::fertig);
+    // Naming and renaming leave the file's size and time as they are.
+    geschrieben = kennung_aus(neu_st);
     hindernis = Hindernis::keins;
     return Ersetzung::erledigt;
 }
 
 Hindernis ersetzen(const Befund& befund, const fs::path&, const std::string& text,
-                   const Beobachter& beobachter) {
+                   const Beobachter& beobachter, Kennung& geschrieben) {
     Hindernis hindernis = Hindernis::keins;
-    if (ersetzen_versuchen(befund, text, beobachter, true, hindernis) ==
+    if (ersetzen_versuchen(befund, text, beobachter, true, hindernis, geschrieben) ==
         Ersetzung::mit_namen_wiederholen) {
-        ersetzen_versuchen(befund, text, beobachter, false, hindernis);
+        ersetzen_versuchen(befund, text, beobachter, false, hindernis, geschrieben);
     }
     return hindernis;
 }
 
-Kennung kennung_von(const Befund& befund) {
+Kennung kennung_aus(const struct stat& st) {
     Kennung kennung;
-    if (!befund.st_bekannt || !S_ISREG(befund.st.st_mode)) {
+    if (!S_ISREG(st.st_mode)) {
         return kennung;
     }
     kennung.vorhanden = true;
-    kennung.geraet = static_cast<std::uint64_t>(befund.st.st_dev);
-    kennung.knoten = static_cast<std::uint64_t>(befund.st.st_ino);
-    kennung.groesse = static_cast<std::int64_t>(befund.st.st_size);
+    kennung.geraet = static_cast<std::uint64_t>(st.st_dev);
+    kennung.knoten = static_cast<std::uint64_t>(st.st_ino);
+    kennung.groesse = static_cast<std::int64_t>(st.st_size);
 #ifdef Q_OS_DARWIN
-    const timespec& geaendert = befund.st.st_mtimespec;
+    const timespec& geaendert = st.st_mtimespec;
 #else
-    const timespec& geaendert = befund.st.st_mtim;
+    const timespec& geaendert = st.st_mtim;
 #endif
     kennung.geaendert_ns = static_cast<std::int64_t>(geaendert.tv_sec) * 1'000'000'000 +
                            static_cast<std::int64_t>(geaendert.tv_nsec);
     return kennung;
+}
+
+Kennung kennung_von(const Befund& befund) {
+    return befund.st_bekannt ? kennung_aus(befund.st) : Kennung{};
 }
 
 #else // a platform without POSIX calls: the toolkit's portable classes, by name
@@ -849,8 +860,10 @@ Hindernis sperren(const Befund& befund, Sperre& sperre) {
     }
 }
 
+Kennung kennung_von(const Befund& befund);
+
 Hindernis ersetzen(const Befund&, const fs::path& pfad, const std::string& text,
-                   const Beobachter& beobachter) {
+                   const Beobachter& beobachter, Kennung& geschrieben) {
     QSaveFile datei(als_qstring(pfad));
     if (!datei.open(QIODevice::WriteOnly)) {
         const QFileInfo ordner(QFileInfo(datei.fileName()).absolutePath());
@@ -869,6 +882,7 @@ Hindernis ersetzen(const Befund&, const fs::path& pfad, const std::string& text,
     }
     melden(beobachter, Schritt::umbenannt);
     melden(beobachter, Schritt::fertig);
+    geschrieben = kennung_von(untersuchen(pfad, false));
     return Hindernis::keins;
 }
 
@@ -889,6 +903,7 @@ Kennung kennung_von(const Befund& befund) {
 struct Ausgang {
     std::optional<Zaehler> zaehler; // what the file holds now, if it was written
     Hindernis hindernis = Hindernis::keins;
+    Kennung geschrieben; // the file written, if it was
 };
 
 // Computes the new counts from what the file holds, or nothing to leave it as it is (with the
@@ -936,32 +951,33 @@ Ausgang aendern(const fs::path& pfad, const Rechnung& rechnen, bool rest_behalte
     Befund vorab = untersuchen(pfad);
     Hindernis hindernis = verbot(vorab);
     if (hindernis != Hindernis::keins || !rechnen(vorab, hindernis)) {
-        return {std::nullopt, hindernis};
+        return {std::nullopt, hindernis, {}};
     }
     Sperre sperre;
     hindernis = sperren(vorab, sperre);
     if (hindernis != Hindernis::keins) {
-        return {std::nullopt, hindernis};
+        return {std::nullopt, hindernis, {}};
     }
     melden(beobachter, Schritt::gesperrt);
 
     const Befund befund = nachsehen(std::move(vorab));
     hindernis = verbot(befund);
     if (hindernis != Hindernis::keins) {
-        return {std::nullopt, hindernis};
+        return {std::nullopt, hindernis, {}};
     }
     const auto neu = rechnen(befund, hindernis);
     if (!neu) {
-        return {std::nullopt, hindernis};
+        return {std::nullopt, hindernis, {}};
     }
     const std::string text = Zaehlertext::schreiben(
         *neu, rest_behalten && befund.art == Art::datei ? std::string_view(befund.gelesen.rest)
                                                         : std::string_view());
-    hindernis = ersetzen(befund, pfad, text, beobachter);
+    Kennung geschrieben;
+    hindernis = ersetzen(befund, pfad, text, beobachter, geschrieben);
     if (hindernis != Hindernis::keins) {
-        return {std::nullopt, hindernis};
+        return {std::nullopt, hindernis, {}};
     }
-    return {neu, Hindernis::keins};
+    return {neu, Hindernis::keins, geschrieben};
 }
 
 } // namespace
@@ -975,6 +991,7 @@ Zaehler Zaehlerdatei::zaehler_laden_oder_anlegen() {
         // A missing folder goes on to the creation too, which then says why it failed.
         if (befund.art != Art::fehlt && befund.art != Art::kein_ordner) {
             // A folder, a pipe, a foreign link or an unreadable file: never opened for writing.
+            m_gesehen = kennung_von(befund);
             return befund.art == Art::datei ? befund.gelesen.inhalt.zaehler : Zaehler{};
         }
     }
@@ -987,19 +1004,23 @@ Zaehler Zaehlerdatei::zaehler_laden_oder_anlegen() {
         false, m_beobachter);
     m_hindernis = ausgang.hindernis;
     if (ausgang.zaehler) {
+        m_gesehen = ausgang.geschrieben;
         return *ausgang.zaehler;
     }
     return zaehler_laden();
 }
 
-Zaehler Zaehlerdatei::zaehler_laden() const {
+Zaehler Zaehlerdatei::zaehler_laden() {
     const Befund befund = untersuchen(m_pfad);
+    m_gesehen = kennung_von(befund);
     return befund.art == Art::datei ? befund.gelesen.inhalt.zaehler : Zaehler{};
 }
 
-std::optional<Zaehler> Zaehlerdatei::zaehler_nachlesen() const {
+std::optional<Zaehler> Zaehlerdatei::zaehler_nachlesen() {
     const Befund befund = untersuchen(m_pfad);
     melden(m_beobachter, Schritt::nachgelesen);
+    // Counts that cannot be read need no second reading either, until the file changes.
+    m_gesehen = kennung_von(befund);
     if (befund.art != Art::datei || !befund.gelesen.inhalt.alles_lesbar) {
         return std::nullopt;
     }
@@ -1021,6 +1042,9 @@ std::optional<Zaehler> Zaehlerdatei::partien_hinzufuegen(const Zaehler& zuwachs)
         },
         true, m_beobachter);
     m_hindernis = ausgang.hindernis;
+    if (ausgang.zaehler) {
+        m_gesehen = ausgang.geschrieben;
+    }
     return ausgang.zaehler;
 }
 
@@ -1028,6 +1052,9 @@ bool Zaehlerdatei::zaehler_schreiben(const Zaehler& zaehler) {
     const auto ausgang = aendern(
         m_pfad, [&](const Befund&, Hindernis&) { return zaehler; }, false, m_beobachter);
     m_hindernis = ausgang.hindernis;
+    if (ausgang.zaehler) {
+        m_gesehen = ausgang.geschrieben;
+    }
     return ausgang.zaehler.has_value();
 }
 

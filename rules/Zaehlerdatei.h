@@ -85,11 +85,11 @@ public:
     Zaehler zaehler_laden_oder_anlegen();
 
     // Reads the three counters as far as they can be read, the rest as 0. Writes nothing.
-    Zaehler zaehler_laden() const;
+    Zaehler zaehler_laden();
 
     // Reads the counts the file holds now, as another copy or the user left them; nothing if
     // they cannot be read. Writes nothing.
-    std::optional<Zaehler> zaehler_nachlesen() const;
+    std::optional<Zaehler> zaehler_nachlesen();
 
     // Under the lock: reads the file, adds `zuwachs` to what it holds and writes the sum,
     // followed by whatever the file held after its third value. A missing file counts as zeros.
@@ -107,10 +107,16 @@ public:
     // What the name holds now, following the player's own link as reading does.
     Kennung kennung() const;
 
+    // The file as this object last read it, or wrote it with counts its caller took: where
+    // kennung() still gives the same, the file holds nothing new for the caller. A write that
+    // failed leaves it as it was.
+    Kennung gesehen() const { return m_gesehen; }
+
     const std::filesystem::path& pfad() const { return m_pfad; }
 
 private:
     std::filesystem::path m_pfad;
     Beobachter m_beobachter;
     Hindernis m_hindernis = Hindernis::keins;
+    Kennung m_gesehen;
 };
