@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 
 #include <chrono>
@@ -47,10 +46,6 @@ void auf_stderr(const QString& zeile) {
     std::fputs(qUtf8Printable(zeile + QLatin1Char('\n')), stderr);
 }
 
-QString dateiname(const Spielmodell& modell) {
-    return QFile::decodeName(modell.spiel().zaehlerdatei().pfad().c_str());
-}
-
 // A player who started the game from a terminal is told once when games stop being saved.
 void speicherfehler_melden(const Spielmodell& modell) {
     QObject::connect(&modell, &Spielmodell::speicherstand_geaendert, &modell, [&modell] {
@@ -58,7 +53,8 @@ void speicherfehler_melden(const Spielmodell& modell) {
         const auto hindernis = modell.speicherhindernis();
         if (!gemeldet && hindernis != Zaehlerdatei::Hindernis::keins) {
             gemeldet = true;
-            auf_stderr(meldungen::speichern_gescheitert(dateiname(modell), hindernis));
+            auf_stderr(meldungen::speichern_gescheitert(
+                meldungen::dateiname(modell.spiel().zaehlerdatei()), hindernis));
         }
     });
 }
@@ -92,8 +88,9 @@ int main(int argc, char* argv[]) {
     // The windows are gone; games another copy held up are still tried for a moment.
     if (const auto ungespeichert = modell.beim_beenden_sichern(frist_beim_beenden);
         ungespeichert > 0) {
-        auf_stderr(meldungen::beim_beenden_ungespeichert(ungespeichert, dateiname(modell),
-                                                         modell.speicherhindernis()));
+        auf_stderr(meldungen::beim_beenden_ungespeichert(
+            ungespeichert, meldungen::dateiname(modell.spiel().zaehlerdatei()),
+            modell.speicherhindernis()));
     }
     return status;
 }

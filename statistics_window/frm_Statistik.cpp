@@ -13,7 +13,6 @@
 #include "Spielmodell.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
@@ -173,8 +172,8 @@ void frm_Statistik::hinweis_setzen() {
         m_lbl_Hinweis->hide();
         return;
     }
-    const QString text = meldungen::hinweis(
-        QFile::decodeName(m_modell.spiel().zaehlerdatei().pfad().filename().c_str()), hindernis);
+    const QString text =
+        meldungen::hinweis(meldungen::dateiname(m_modell.spiel().zaehlerdatei()), hindernis);
     if (m_lbl_Hinweis->text() != text) {
         m_lbl_Hinweis->setText(text);
     }

@@ -3,7 +3,13 @@
 
 #include "Meldungen.h"
 
+#include <QFile>
+
 using Hindernis = Zaehlerdatei::Hindernis;
+
+QString meldungen::dateiname(const Zaehlerdatei& datei) {
+    return QFile::decodeName(datei.pfad().filename().c_str());
+}
 
 QString meldungen::grund(Hindernis hindernis) {
     switch (hindernis) {
@@ -33,36 +39,37 @@ QString meldungen::hinweis(const QString& datei, Hindernis hindernis) {
     // One line below the buttons of the statistics window: what stands in the way, and what
     // becomes of the games. "noch nicht" stays true while the games are tried again in the
     // background and at quit.
-    QString was;
+    const char* was = nullptr; // %1 is the file
     switch (hindernis) {
     case Hindernis::keins:
         return {};
     case Hindernis::belegt:
-        was = QStringLiteral("%1 ist belegt").arg(datei);
+        was = "%1 ist belegt";
         break;
     case Hindernis::unlesbar:
-        was = QStringLiteral("%1 ist nicht lesbar").arg(datei);
+        was = "%1 ist nicht lesbar";
         break;
     case Hindernis::schreibgeschuetzt:
-        was = QStringLiteral("%1 ist schreibgeschützt").arg(datei);
+        was = "%1 ist schreibgeschützt";
         break;
     case Hindernis::fremd:
-        was = QStringLiteral("%1 gehört nicht Ihnen").arg(datei);
+        was = "%1 gehört nicht Ihnen";
         break;
     case Hindernis::keine_datei:
-        was = QStringLiteral("%1 ist keine Datei").arg(datei);
+        was = "%1 ist keine Datei";
         break;
     case Hindernis::ordner_gesperrt:
-        was = QStringLiteral("Ordner von %1 gesperrt").arg(datei);
+        was = "Ordner von %1 gesperrt";
         break;
     case Hindernis::schreibfehler:
-        was = QStringLiteral("Schreibfehler bei %1").arg(datei);
+        was = "Schreibfehler bei %1";
         break;
     case Hindernis::sperrdatei_ungeeignet:
-        was = QStringLiteral("%1.lock unbrauchbar").arg(datei);
+        was = "%1.lock unbrauchbar";
         break;
     }
-    return was + QStringLiteral(": Partien gezählt, noch nicht gespeichert.");
+    return QString::fromUtf8(was).arg(datei) +
+           QStringLiteral(": Partien gezählt, noch nicht gespeichert.");
 }
 
 QString meldungen::speichern_gescheitert(const QString& datei, Hindernis hindernis) {
