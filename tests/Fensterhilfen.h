@@ -40,6 +40,20 @@ inline QWidget* fenster_namens(const char* name) {
     return nullptr;
 }
 
+// The controls of a window that its layout table has no row for, by name and class. The screen
+// reader's announcer, which is never seen, and the focus ring, which follows the focus from
+// control to control, are no controls of the layout.
+inline QStringList ohne_zeile(const QWidget& fenster, fensterbau::Anordnung anordnung) {
+    QStringList fehlend;
+    for (QWidget* w : fenster.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->inherits("Ansage") && !w->inherits("QFocusFrame") &&
+            !fensterbau::finden(anordnung, w->objectName().toStdString())) {
+            fehlend << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
+        }
+    }
+    return fehlend;
+}
+
 // Whether a layout table is sound: every control lies inside the client area of the window
 // (the row named `fenster`), and no two controls overlap. Names the offending rows where not.
 [[nodiscard]] inline bool anordnung_stimmig(fensterbau::Anordnung anordnung, const char* fenster) {

@@ -62,6 +62,10 @@ public:
                 [this](QWidget* /*alt*/, QWidget* neu) { folgen(neu); });
         folgen(QApplication::focusWidget());
     }
+    ~Fokusfolger() override {
+        // The ring must not outlive the style it was given.
+        delete m_rahmen.data();
+    }
 
 private:
     void folgen(QWidget* neu) {
@@ -80,13 +84,6 @@ private:
         m_rahmen->setWidget(neu);
     }
 
-public:
-    ~Fokusfolger() override {
-        // The ring must not outlive the style it was given.
-        delete m_rahmen.data();
-    }
-
-private:
     Rahmenstil m_stil;
     QPointer<Fokusrahmen> m_rahmen;
 };

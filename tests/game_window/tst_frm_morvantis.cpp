@@ -116,15 +116,7 @@ private slots:
     // The layout table holds every control of the window (the screen reader's announcer, which
     // is never seen, is none), each inside the window and none over another.
     void jedes_steuerelement_in_der_anordnung() {
-        QStringList ohne_zeile;
-        for (QWidget* w : m_fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            // The focus ring, which follows the focus from control to control, is none either.
-            if (!w->inherits("Ansage") && !w->inherits("QFocusFrame") &&
-                !fensterbau::finden(anordnung_frm_Morvantis, w->objectName().toStdString())) {
-                ohne_zeile << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
-            }
-        }
-        QCOMPARE(ohne_zeile, QStringList());
+        QCOMPARE(ohne_zeile(*m_fenster, anordnung_frm_Morvantis), QStringList());
         QVERIFY(anordnung_stimmig(anordnung_frm_Morvantis, "frm_Morvantis"));
     }
 

@@ -229,15 +229,7 @@ private slots:
     void jedes_steuerelement_in_der_anordnung() {
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
-        QStringList ohne_zeile;
-        for (QWidget* w : fenster->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            // The focus ring, which follows the focus from control to control, is none either.
-            if (!w->inherits("Ansage") && !w->inherits("QFocusFrame") &&
-                !fensterbau::finden(anordnung_frm_Statistik, w->objectName().toStdString())) {
-                ohne_zeile << w->objectName() + QLatin1Char(' ') + w->metaObject()->className();
-            }
-        }
-        QCOMPARE(ohne_zeile, QStringList());
+        QCOMPARE(ohne_zeile(*fenster, anordnung_frm_Statistik), QStringList());
         QVERIFY(anordnung_stimmig(anordnung_frm_Statistik, "frm_Statistik"));
     }
 
