@@ -12,8 +12,13 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <array>
+#include <cerrno>
 #include <csignal>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -146,6 +151,68 @@ private slots:
         } else {
             QCOMPARE(dateien, QStringList{});
         }
+    }
+
+    // A disk that is really full: a tiny file system in memory, filled to the last block by
+    // another file. The game's save fails there with ENOSPC, the old file stays whole and no
+    // temporary file is left; once space is free again, the games kept in memory are saved.
+    // Runs in a child process with a mount namespace of its own, so that the mount goes with it.
+    void volle_platte_echt() {
+        const QByteArray ort = QFile::encodeName(m_ordner->pfad(QStringLiteral("klein")));
+        QVERIFY(QDir().mkdir(QStringLiteral("klein")));
+        const pid_t kind = ::fork();
+        QVERIFY(kind >= 0);
+        if (kind == 0) {
+            ::alarm(60);
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", ort.constData(), "tmpfs", 0, "size=16k") != 0 ||
+                ::chdir(ort.constData()) != 0) {
+                ::_exit(77); // no mounts allowed here
+            }
+            const auto ergebnis = [](int n) {
+                ::_exit(n);
+            };
+            Spiel spiel(feste_ziehung({0, 0}));
+            spiel.spiel_starten();
+            if (dateiinhalt(dateiname) != drei_nullen) {
+                ergebnis(10);
+            }
+            // Fills every block that is left.
+            const int fueller = ::open("fueller", O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+            const std::array<char, 512> block{};
+            while (::write(fueller, block.data(), block.size()) > 0) {
+            }
+            if (errno != ENOSPC) {
+                ergebnis(11);
+            }
+            spiel.partie_werten(gewinnzahlen());
+            if (spiel.speicherhindernis() != Zaehlerdatei::Hindernis::schreibfehler ||
+                spiel.partienstand().gewonnene_partien != 1) {
+                ergebnis(12);
+            }
+            QStringList dateien = QDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
+            dateien.sort();
+            if (dateiinhalt(dateiname) != drei_nullen ||
+                dateien != QStringList{dateiname, dateiname + QStringLiteral(".lock"),
+                                       QStringLiteral("fueller")}) {
+                ergebnis(13);
+            }
+            ::close(fueller);
+            ::unlink("fueller");
+            if (!spiel.ungespeichertes_sichern() ||
+                dateiinhalt(dateiname) != QByteArrayLiteral("1\r\n0\r\n0\r\n")) {
+                ergebnis(14);
+            }
+            ergebnis(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(kind, &status, 0), kind);
+        QVERIFY(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 77) {
+            QSKIP("this machine allows no tmpfs mount in a mount namespace of its own");
+        }
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
 
     void grosse_datei_data() {
