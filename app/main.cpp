@@ -54,7 +54,7 @@ void speicherfehler_melden(const Spielmodell& modell) {
         if (!gemeldet && hindernis != Zaehlerdatei::Hindernis::keins) {
             gemeldet = true;
             auf_stderr(meldungen::speichern_gescheitert(
-                meldungen::dateiname(modell.spiel().zaehlerdatei()), hindernis));
+                modell.dateiname(), hindernis));
         }
     });
 }
@@ -89,7 +89,7 @@ int main(int argc, char* argv[]) {
     if (const auto ungespeichert = modell.beim_beenden_sichern(frist_beim_beenden);
         ungespeichert > 0) {
         auf_stderr(meldungen::beim_beenden_ungespeichert(
-            ungespeichert, meldungen::dateiname(modell.spiel().zaehlerdatei()),
+            ungespeichert, modell.dateiname(),
             modell.speicherhindernis()));
     }
     return status;

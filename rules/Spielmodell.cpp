@@ -25,13 +25,6 @@ constexpr auto pause_beim_beenden = 50ms;
 
 using Hindernis = Zaehlerdatei::Hindernis;
 
-// Obstacles that can go away by themselves: another copy holding the file, a write that failed
-// (a full disk), a lock file someone put in the way.
-bool voruebergehend(Hindernis hindernis) {
-    return hindernis == Hindernis::belegt || hindernis == Hindernis::schreibfehler ||
-           hindernis == Hindernis::sperrdatei_ungeeignet;
-}
-
 bool gleich(const Partienstand& a, const Partienstand& b) {
     return a.gewonnene_partien == b.gewonnene_partien &&
            a.verlorene_partien == b.verlorene_partien && a.ausgleich_partien == b.ausgleich_partien;
@@ -63,6 +56,10 @@ template <typename Aenderung> auto Spielmodell::aendern(Aenderung aenderung) {
         emit speicherstand_geaendert();
     }
     return ergebnis;
+}
+
+QString Spielmodell::dateiname() const {
+    return QFile::decodeName(m_spiel.zaehlerdatei().pfad().filename().c_str());
 }
 
 void Spielmodell::spiel_starten() {
@@ -129,7 +126,7 @@ std::int64_t Spielmodell::beim_beenden_sichern(std::chrono::milliseconds frist) 
     m_wiederholung.stop();
     const auto ende = std::chrono::steady_clock::now() + frist;
     while (m_spiel.hat_ungespeichertes() && !m_spiel.ungespeichertes_sichern() &&
-           voruebergehend(m_spiel.speicherhindernis()) &&
+           Zaehlerdatei::voruebergehend(m_spiel.speicherhindernis()) &&
            std::chrono::steady_clock::now() + pause_beim_beenden < ende) {
         std::this_thread::sleep_for(pause_beim_beenden);
     }

@@ -37,6 +37,9 @@ public:
     // Why games or a clearing of this run are not in the file, or Hindernis::keins.
     Zaehlerdatei::Hindernis speicherhindernis() const { return m_spiel.speicherhindernis(); }
 
+    // The counters file's name, as the windows and messages show it.
+    QString dateiname() const;
+
     // Starts the game without touching the disk; the counters file follows with
     // zaehlerdatei_anlegen, once the game window shows.
     void spiel_starten();

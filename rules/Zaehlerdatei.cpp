@@ -1058,6 +1058,34 @@ bool Zaehlerdatei::zaehler_schreiben(const Zaehler& zaehler) {
     return ausgang.zaehler.has_value();
 }
 
+std::optional<Zaehler> Zaehlerdatei::zaehler_loeschen(const Zaehler& gesehen,
+                                                      const Zaehler& zuwachs) {
+    const auto ausgang = aendern(
+        m_pfad,
+        [&](const Befund& befund, Hindernis&) -> std::optional<Zaehler> {
+            Zaehler neu = zuwachs;
+            if (befund.art == Art::datei && befund.gelesen.inhalt.alles_lesbar) {
+                for (std::size_t i = 0; i < neu.size(); ++i) {
+                    const auto jetzt = befund.gelesen.inhalt.zaehler[i];
+                    const auto uebrig = jetzt > gesehen[i] ? jetzt - gesehen[i] : 0;
+                    neu[i] = Zaehlertext::summe(uebrig, zuwachs[i]);
+                }
+            }
+            return neu;
+        },
+        false, m_beobachter);
+    m_hindernis = ausgang.hindernis;
+    if (ausgang.zaehler) {
+        m_gesehen = ausgang.geschrieben;
+    }
+    return ausgang.zaehler;
+}
+
+bool Zaehlerdatei::voruebergehend(Hindernis hindernis) {
+    return hindernis == Hindernis::belegt || hindernis == Hindernis::unfertig ||
+           hindernis == Hindernis::schreibfehler;
+}
+
 Zaehlerdatei::Kennung Zaehlerdatei::kennung() const {
     return kennung_von(untersuchen(m_pfad, false));
 }

@@ -50,7 +50,15 @@ public:
         ordner_gesperrt,       // nothing can be created in the folder
         schreibfehler,         // writing failed, e.g. on a full disk
         sperrdatei_ungeeignet, // the lock file is not the player's own small regular file
+        unfertig,              // another program is writing the file in place just now
+        ordner_fehlt,          // the folder the file lies in is gone
+        name_zu_lang,          // the file's name leaves no room for the new file's name
     };
+
+    // Whether an obstacle may go away by itself in a moment (another copy holding the lock,
+    // another program in the middle of writing the file, a failed write), as opposed to one that
+    // only the player or an administrator can remove.
+    static bool voruebergehend(Hindernis hindernis);
 
     // The steps of a write, in order, for an observer that watches writes (tests stop or kill a
     // write in the middle of one), and the reading that follows another copy's changes.
@@ -100,6 +108,13 @@ public:
     // Under the lock: replaces whatever the file holds with the given counters alone. Returns
     // whether the file now holds them.
     bool zaehler_schreiben(const Zaehler& zaehler);
+
+    // Under the lock: a clearing that the player asked for when the file held `gesehen`. Writes
+    // what the file holds now less `gesehen` (never below 0), plus `zuwachs`, the three values
+    // alone: games that any copy saved after the clearing was asked for stay. A file whose counts
+    // cannot be read counts as zeros. Returns the counts the file now holds, or nothing when they
+    // could not be saved (hindernis() says why).
+    std::optional<Zaehler> zaehler_loeschen(const Zaehler& gesehen, const Zaehler& zuwachs);
 
     // Why the last call that writes could not save, or Hindernis::keins after it did.
     Hindernis hindernis() const { return m_hindernis; }

@@ -173,7 +173,7 @@ void frm_Statistik::hinweis_setzen() {
         return;
     }
     const QString text =
-        meldungen::hinweis(meldungen::dateiname(m_modell.spiel().zaehlerdatei()), hindernis);
+        meldungen::hinweis(m_modell.dateiname(), hindernis);
     if (m_lbl_Hinweis->text() != text) {
         m_lbl_Hinweis->setText(text);
     }

@@ -3,13 +3,8 @@
 
 #include "Meldungen.h"
 
-#include <QFile>
 
 using Hindernis = Zaehlerdatei::Hindernis;
-
-QString meldungen::dateiname(const Zaehlerdatei& datei) {
-    return QFile::decodeName(datei.pfad().filename().c_str());
-}
 
 QString meldungen::grund(Hindernis hindernis) {
     switch (hindernis) {
@@ -31,6 +26,12 @@ QString meldungen::grund(Hindernis hindernis) {
         return QStringLiteral("Schreiben fehlgeschlagen");
     case Hindernis::sperrdatei_ungeeignet:
         return QStringLiteral("Sperrdatei gehört anderem Benutzer oder ist keine Datei");
+    case Hindernis::unfertig:
+        return QStringLiteral("Datei wird gerade geschrieben");
+    case Hindernis::ordner_fehlt:
+        return QStringLiteral("Ordner fehlt");
+    case Hindernis::name_zu_lang:
+        return QStringLiteral("Dateiname zu lang");
     }
     return {};
 }
@@ -66,6 +67,15 @@ QString meldungen::hinweis(const QString& datei, Hindernis hindernis) {
         break;
     case Hindernis::sperrdatei_ungeeignet:
         was = "%1.lock unbrauchbar";
+        break;
+    case Hindernis::unfertig:
+        was = "%1 wird gerade geschrieben";
+        break;
+    case Hindernis::ordner_fehlt:
+        was = "Ordner von %1 fehlt";
+        break;
+    case Hindernis::name_zu_lang:
+        was = "Name %1 zu lang";
         break;
     }
     return QString::fromUtf8(was).arg(datei) +

@@ -13,9 +13,6 @@
 // player who started the game from a terminal, on standard error. All of it in one place.
 namespace meldungen {
 
-// The counters file's name as the player knows it ("Morvantis_.dat").
-QString dateiname(const Zaehlerdatei& datei);
-
 // The reason in a few German words ("Datei schreibgeschützt").
 QString grund(Zaehlerdatei::Hindernis hindernis);
 
