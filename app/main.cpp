@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "Fensterbau.h"
-#include "Meldungen.h"
+#include "Programmende.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
 
@@ -10,7 +10,6 @@
 #include <QByteArray>
 #include <QList>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,26 +38,6 @@ void beim_start(QtMsgType typ, const QMessageLogContext&, const QString& text) {
     startmeldungen().append({typ, text});
 }
 
-// How long the program, closing, goes on trying to save games another copy held up.
-constexpr std::chrono::seconds frist_beim_beenden{3};
-
-void auf_stderr(const QString& zeile) {
-    std::fputs(qUtf8Printable(zeile + QLatin1Char('\n')), stderr);
-}
-
-// A player who started the game from a terminal is told once when games stop being saved.
-void speicherfehler_melden(const Spielmodell& modell) {
-    QObject::connect(&modell, &Spielmodell::speicherstand_geaendert, &modell, [&modell] {
-        static bool gemeldet = false;
-        const auto hindernis = modell.speicherhindernis();
-        if (!gemeldet && hindernis != Zaehlerdatei::Hindernis::keins) {
-            gemeldet = true;
-            auf_stderr(meldungen::speichern_gescheitert(
-                modell.dateiname(), hindernis));
-        }
-    });
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -78,7 +57,8 @@ int main(int argc, char* argv[]) {
     fensterbau::toolkittexte_bei_bedarf();
     // The model outlives every window.
     Spielmodell modell;
-    speicherfehler_melden(modell);
+    // Every ending, the close box as a signal or a lost display, saves or reports the games.
+    programmende::einrichten(modell);
     int status = 0;
     {
         frm_Morvantis spielfenster(modell);
@@ -86,11 +66,5 @@ int main(int argc, char* argv[]) {
         status = QApplication::exec();
     }
     // The windows are gone; games another copy held up are still tried for a moment.
-    if (const auto ungespeichert = modell.beim_beenden_sichern(frist_beim_beenden);
-        ungespeichert > 0) {
-        auf_stderr(meldungen::beim_beenden_ungespeichert(
-            ungespeichert, modell.dateiname(),
-            modell.speicherhindernis()));
-    }
-    return status;
+    return programmende::abschliessen(modell, status);
 }

@@ -2,9 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The game's rules alone, without any window: the point count, the computer's draw and a whole
-// evaluation of a game, once without and once with the counters file written.
+// evaluation of a game, once in memory and, through the model, with its save to the counters
+// file.
 
 #include "Spiel.h"
+#include "Spielmodell.h"
+
+#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -49,18 +53,22 @@ private:
     fs::path m_pfad;
 };
 
-// A game with the clock-seeded random source of the program. Its counters "file" is a folder,
-// which the game never opens nor replaces: each save is refused at a first look (an lstat),
-// without the lock, so nothing is read or written while it plays.
-Spiel spiel_ohne_datei(const Ordner& ordner) {
-    Spiel spiel({}, Zaehlerdatei(ordner.pfad()));
+// A game with the clock-seeded random source of the program. The rules keep the counters in
+// memory; nothing is read or written while it plays.
+Spiel spiel_ohne_datei() {
+    Spiel spiel;
     spiel.spiel_starten();
     return spiel;
 }
 
+// A game as the program plays it: evaluated by the model, and saved with the events that follow.
+void partie_mit_speichern(Spielmodell& modell, const Zahlentripel& spieler) {
+    benchmark::DoNotOptimize(modell.partie_werten(spieler));
+    QCoreApplication::sendPostedEvents();
+}
+
 void punkte_zaehlen(benchmark::State& state) {
-    Ordner ordner;
-    Spiel spiel = spiel_ohne_datei(ordner);
+    Spiel spiel = spiel_ohne_datei();
     spiel.dritte_zahl(3, 4);
     spiel.computer_ziehen();
     for (auto _ : state) {
@@ -72,8 +80,7 @@ void punkte_zaehlen(benchmark::State& state) {
 BENCHMARK(punkte_zaehlen);
 
 void computer_ziehen(benchmark::State& state) {
-    Ordner ordner;
-    Spiel spiel = spiel_ohne_datei(ordner);
+    Spiel spiel = spiel_ohne_datei();
     for (auto _ : state) {
         spiel.computer_ziehen();
         benchmark::DoNotOptimize(spiel.zahl_computer());
@@ -81,10 +88,9 @@ void computer_ziehen(benchmark::State& state) {
 }
 BENCHMARK(computer_ziehen);
 
-// A whole evaluation in memory: draw, points, outcome and counters, and a save refused at once.
+// A whole evaluation in memory: draw, points, outcome and counters.
 void partie_werten_im_speicher(benchmark::State& state) {
-    Ordner ordner;
-    Spiel spiel = spiel_ohne_datei(ordner);
+    Spiel spiel = spiel_ohne_datei();
     const Zahlentripel spieler = spielerzahlen();
     for (auto _ : state) {
         benchmark::DoNotOptimize(spiel.partie_werten(spieler));
@@ -95,11 +101,12 @@ BENCHMARK(partie_werten_im_speicher);
 // The counters file lies in a folder that does not exist: every game tries to write it and
 // fails at once.
 void partie_werten_ordner_fehlt(benchmark::State& state) {
-    Spiel spiel({}, Zaehlerdatei("/nonexistent-dir/Morvantis_.dat"));
-    spiel.spiel_starten();
+    Spielmodell modell({}, Zaehlerdatei("/nonexistent-dir/Morvantis_.dat"));
+    modell.spiel_starten();
+    modell.zaehlerdatei_anlegen();
     const Zahlentripel spieler = spielerzahlen();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(spiel.partie_werten(spieler));
+        partie_mit_speichern(modell, spieler);
     }
 }
 BENCHMARK(partie_werten_ordner_fehlt);
@@ -109,15 +116,26 @@ BENCHMARK(partie_werten_ordner_fehlt);
 // synced).
 void partie_werten_mit_datei(benchmark::State& state) {
     Ordner ordner;
-    Spiel spiel({}, Zaehlerdatei(ordner.pfad() / Zaehlerdatei::standard_name));
-    spiel.spiel_starten();
+    Spielmodell modell({}, Zaehlerdatei(ordner.pfad() / Zaehlerdatei::standard_name));
+    modell.spiel_starten();
+    modell.zaehlerdatei_anlegen();
     const Zahlentripel spieler = spielerzahlen();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(spiel.partie_werten(spieler));
+        partie_mit_speichern(modell, spieler);
     }
 }
 BENCHMARK(partie_werten_mit_datei);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The model's saves run as posted events, which need an application object.
+int main(int argc, char** argv) {
+    QCoreApplication anwendung(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -23,37 +23,36 @@ Spiel::Zufallsquelle uhrgesteuerte_quelle() {
     };
 }
 
+// Adds one to a counter; the largest count stays the largest.
 void erhoehen(std::int64_t& zaehler) {
-    zaehler = Zaehlertext::summe(zaehler, 1);
+    if (zaehler < std::numeric_limits<std::int64_t>::max()) {
+        ++zaehler;
+    }
 }
 
-// The sum of three counters, which saturates instead of overflowing.
-std::int64_t gesamt(const Zaehlerdatei::Zaehler& zaehler) {
-    return Zaehlertext::summe(Zaehlertext::summe(zaehler[0], zaehler[1]), zaehler[2]);
+// The sum of two counters, which saturates instead of overflowing (both are never negative).
+std::int64_t summe(std::int64_t a, std::int64_t b) {
+    return a > std::numeric_limits<std::int64_t>::max() - b
+               ? std::numeric_limits<std::int64_t>::max()
+               : a + b;
 }
 
 } // namespace
 
-Spiel::Spiel(Zufallsquelle zufallsquelle, Zaehlerdatei zaehlerdatei)
-    : m_zufallsquelle(std::move(zufallsquelle)), m_zaehlerdatei(std::move(zaehlerdatei)) {}
+Spiel::Spiel(Zufallsquelle zufallsquelle) : m_zufallsquelle(std::move(zufallsquelle)) {}
 
-void Spiel::spiel_starten(Dateizugriff dateizugriff) {
+void Spiel::spiel_starten() {
     if (!m_zufallsquelle) {
         m_zufallsquelle = uhrgesteuerte_quelle();
     }
     m_ziel_summe = 10;
-    if (dateizugriff == Dateizugriff::sofort) {
-        zaehlerdatei_anlegen();
-    }
 }
 
-void Spiel::zaehlerdatei_anlegen() {
-    // Games played before the file was looked at are added to what it holds.
-    if (hat_ungespeichertes()) {
-        ungespeichertes_sichern();
-        return;
-    }
-    zaehler_setzen(m_zaehlerdatei.zaehler_laden_oder_anlegen());
+void Spiel::zaehler_uebernehmen(const Partienstand& stand) {
+    m_partienstand.gewonnene_partien = stand.gewonnene_partien;
+    m_partienstand.verlorene_partien = stand.verlorene_partien;
+    m_partienstand.ausgleich_partien = stand.ausgleich_partien;
+    partien_summieren();
 }
 
 std::optional<std::int16_t> Spiel::dritte_zahl(std::int16_t erste, std::int16_t zweite) {
@@ -110,23 +109,16 @@ Spiel::Partieergebnis Spiel::partie_werten(const Zahlentripel& spieler) {
     punkte_zaehlen();
 
     Spielausgang ausgang = Spielausgang::unentschieden;
-    std::size_t zaehler_index = 2;
     if (m_punkte_spieler > m_punkte_computer) {
         ausgang = Spielausgang::gewonnen;
-        zaehler_index = 0;
         erhoehen(m_partienstand.gewonnene_partien);
     } else if (m_punkte_spieler < m_punkte_computer) {
         ausgang = Spielausgang::verloren;
-        zaehler_index = 1;
         erhoehen(m_partienstand.verlorene_partien);
     } else {
         erhoehen(m_partienstand.ausgleich_partien);
     }
     partien_summieren();
-    // Every game is kept at once, so no count is lost when the program ends or is killed.
-    erhoehen(m_ungespeichert[zaehler_index]);
-    ungespeichertes_sichern();
-
     return {ausgang, m_zahl_computer, m_punkte_spieler, m_punkte_computer};
 }
 
@@ -136,71 +128,12 @@ void Spiel::zahlen_loeschen() {
 }
 
 std::int64_t Spiel::partien_summieren() {
-    m_partienstand.gesamte_partien = gesamt(zaehler());
+    m_partienstand.gesamte_partien =
+        summe(summe(m_partienstand.gewonnene_partien, m_partienstand.verlorene_partien),
+              m_partienstand.ausgleich_partien);
     return m_partienstand.gesamte_partien;
 }
 
 void Spiel::partien_loeschen() {
-    zaehler_setzen({});
-    m_ungespeichert = {};
-    m_loeschen_ungespeichert = true;
-    ungespeichertes_sichern();
-}
-
-bool Spiel::hat_ungespeichertes() const {
-    return m_loeschen_ungespeichert || ungespeicherte_partien() > 0;
-}
-
-std::int64_t Spiel::ungespeicherte_partien() const {
-    return gesamt(m_ungespeichert);
-}
-
-bool Spiel::ungespeichertes_sichern() {
-    // A clearing that could not be saved yet still holds: the file then gets only the games
-    // played since, whatever it holds.
-    std::optional<Zaehlerdatei::Zaehler> gespeichert;
-    if (m_loeschen_ungespeichert) {
-        if (m_zaehlerdatei.zaehler_schreiben(m_ungespeichert)) {
-            gespeichert = m_ungespeichert;
-        }
-    } else {
-        gespeichert = m_zaehlerdatei.partien_hinzufuegen(m_ungespeichert);
-    }
-    if (gespeichert) {
-        zaehler_setzen(*gespeichert);
-        m_ungespeichert = {};
-        m_loeschen_ungespeichert = false;
-        m_speicherhindernis = Zaehlerdatei::Hindernis::keins;
-        return true;
-    }
-    m_speicherhindernis = m_zaehlerdatei.hindernis();
-    return false;
-}
-
-bool Spiel::zaehler_nachlesen() {
-    Zaehlerdatei::Zaehler neu = m_ungespeichert;
-    if (!m_loeschen_ungespeichert) {
-        const auto gelesen = m_zaehlerdatei.zaehler_nachlesen();
-        if (!gelesen) {
-            return false;
-        }
-        neu = Zaehlertext::summe(*gelesen, m_ungespeichert);
-    }
-    if (neu == zaehler()) {
-        return false;
-    }
-    zaehler_setzen(neu);
-    return true;
-}
-
-void Spiel::zaehler_setzen(const Zaehlerdatei::Zaehler& zaehler) {
-    m_partienstand.gewonnene_partien = zaehler[0];
-    m_partienstand.verlorene_partien = zaehler[1];
-    m_partienstand.ausgleich_partien = zaehler[2];
-    partien_summieren();
-}
-
-Zaehlerdatei::Zaehler Spiel::zaehler() const {
-    return {m_partienstand.gewonnene_partien, m_partienstand.verlorene_partien,
-            m_partienstand.ausgleich_partien};
+    zaehler_uebernehmen({});
 }

@@ -5,14 +5,15 @@
 
 #include "Partienstand.h"
 #include "Spielausgang.h"
-#include "Zaehlerdatei.h"
 #include "Zahlentripel.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
-// The whole state of the game and every rule of it, without any user interface.
+// The whole state of the game and every rule of it, without any user interface and without the
+// disk: the counters live in memory. Where they come from and where they go (the counters file,
+// which other running copies share) is the business of whoever holds the game.
 class Spiel {
 public:
     // A source of values uniform from 0 up to but excluding 1.
@@ -27,53 +28,31 @@ public:
 
     // Without a source of its own the game draws from a generator that spiel_starten seeds from
     // the clock; tests hand in a source with fixed values.
-    explicit Spiel(Zufallsquelle zufallsquelle = {}, Zaehlerdatei zaehlerdatei = Zaehlerdatei());
+    explicit Spiel(Zufallsquelle zufallsquelle = {});
 
-    // When the counters file is read and, where there is none, made with three zeros.
-    enum class Dateizugriff {
-        sofort,  // by spiel_starten
-        spaeter, // by zaehlerdatei_anlegen, so that a window can show before the disk is touched
-    };
+    // Seeds the random source and sets the target sum. The counters stay as they are (0 until
+    // zaehler_uebernehmen gives them others).
+    void spiel_starten();
 
-    // Seeds the random source, sets the target sum and takes the counters from the file.
-    void spiel_starten(Dateizugriff dateizugriff = Dateizugriff::sofort);
-
-    // Takes the counters from the file, making it with three zeros where there is none.
-    void zaehlerdatei_anlegen();
+    // Takes the three counters given (won, lost, drawn), as the counters file holds them; the
+    // total follows.
+    void zaehler_uebernehmen(const Partienstand& stand);
 
     // Takes the player's first two numbers and returns the third that completes them to the
     // target sum, or nothing if the two are refused: their sum is above the target sum, or the
     // third number would not fit in 16 bits. A refusal sets both numbers back to 0.
     std::optional<std::int16_t> dritte_zahl(std::int16_t erste, std::int16_t zweite);
 
-    // Plays one game: the computer draws, the points are counted, and the outcome is added to
-    // the counters file, which other running copies share. The counters then show the file's
-    // totals. A game that cannot be saved is counted in memory until ungespeichertes_sichern
-    // succeeds.
+    // Plays one game: the computer draws, the points are counted, and the counter of the
+    // outcome goes up by one.
     Partieergebnis partie_werten(const Zahlentripel& spieler);
 
     void computer_ziehen();
     void punkte_zaehlen();
     void zahlen_loeschen();
     std::int64_t partien_summieren();
-    // Sets the counters to 0 and rewrites the counters file, for every copy that shares it.
+    // Sets the three counters to 0.
     void partien_loeschen();
-
-    // Brings the counters file up to date with this run's unsaved games and clearing. Returns
-    // whether everything is saved now.
-    bool ungespeichertes_sichern();
-    // Whether games or a clearing of this run are not in the counters file yet, and how many
-    // games that are.
-    bool hat_ungespeichertes() const;
-    std::int64_t ungespeicherte_partien() const;
-
-    // Takes the counters from the file again, as another copy or the user left them, plus this
-    // run's games that are not saved yet. Returns whether the counters changed.
-    bool zaehler_nachlesen();
-
-    // Why games or a clearing of this run are not in the counters file, or Hindernis::keins
-    // while everything is saved.
-    Zaehlerdatei::Hindernis speicherhindernis() const { return m_speicherhindernis; }
 
     int ziel_summe() const { return m_ziel_summe; }
     const Zahlentripel& zahl_spieler() const { return m_zahl_spieler; }
@@ -81,12 +60,9 @@ public:
     int punkte_spieler() const { return m_punkte_spieler; }
     int punkte_computer() const { return m_punkte_computer; }
     const Partienstand& partienstand() const { return m_partienstand; }
-    const Zaehlerdatei& zaehlerdatei() const { return m_zaehlerdatei; }
 
 private:
     int zufallszahl_unter_ziel();
-    void zaehler_setzen(const Zaehlerdatei::Zaehler& zaehler);
-    Zaehlerdatei::Zaehler zaehler() const;
 
     int m_ziel_summe = 0;
     Zahlentripel m_zahl_spieler;
@@ -95,9 +71,4 @@ private:
     int m_punkte_computer = 0;
     Partienstand m_partienstand;
     Zufallsquelle m_zufallsquelle;
-    Zaehlerdatei m_zaehlerdatei;
-    // What this run has not saved yet: games, and whether the counters were cleared.
-    Zaehlerdatei::Zaehler m_ungespeichert{};
-    bool m_loeschen_ungespeichert = false;
-    Zaehlerdatei::Hindernis m_speicherhindernis = Zaehlerdatei::Hindernis::keins;
 };

@@ -3,39 +3,42 @@
 
 #pragma once
 
+#include "Partienspeicher.h"
 #include "Spiel.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 
-class QFileSystemWatcher;
-
-// The game as the windows see it: it owns the game's state and its counters file, and tells
-// every window when the counters or the state of saving change. It is made before the first
-// window and outlives them all.
+// The game as the windows see it: the rules (Spiel) and the keeping of the counters in the file
+// that other running copies share (Partienspeicher), and a signal to every window when the
+// counters or the state of saving change. It is made before the first window and outlives them
+// all.
 //
-// The counters follow the file, which other running copies of the game share: from the moment a
-// window first shows them, a change by another copy or by hand is seen through the file's folder
-// and read again. Games and a clearing
-// that could not be saved (another copy holds the file a moment too long, a read-only file) are
-// kept and tried again in the background until they are saved.
+// The counters the windows show are the file's counts as last known, less a clearing not written
+// yet, plus this run's games not saved yet. While a statistics window exists (zuschauer_anmelden)
+// a change of the file by another copy or by hand is seen and read again. Games and a clearing
+// that could not be saved are kept and tried again in the background until they are saved.
 class Spielmodell : public QObject {
     Q_OBJECT
 
 public:
-    // Without a random source of its own the game seeds one from the clock.
+    // Without a random source of its own the game seeds one from the clock. `zeiten` are the
+    // intervals of the saving.
     explicit Spielmodell(Spiel::Zufallsquelle zufallsquelle = {},
-                         Zaehlerdatei zaehlerdatei = Zaehlerdatei(), QObject* parent = nullptr);
+                         Zaehlerdatei zaehlerdatei = Zaehlerdatei(),
+                         Partienspeicher::Zeiten zeiten = {}, QObject* parent = nullptr);
     ~Spielmodell() override;
 
     const Spiel& spiel() const { return m_spiel; }
     const Partienstand& partienstand() const { return m_spiel.partienstand(); }
-    // Why games or a clearing of this run are not in the file, or Hindernis::keins.
-    Zaehlerdatei::Hindernis speicherhindernis() const { return m_spiel.speicherhindernis(); }
+    const Partienspeicher& speicher() const { return m_speicher; }
+    // Why games or a clearing of this run are not in the file, or Hindernis::keins. An obstacle
+    // that may pass by itself (another copy holding the file) shows only once it lasted a few
+    // seconds.
+    Zaehlerdatei::Hindernis speicherhindernis() const { return m_speicher.hindernis(); }
 
     // The counters file's name, as the windows and messages show it.
     QString dateiname() const;
@@ -43,23 +46,31 @@ public:
     // Starts the game without touching the disk; the counters file follows with
     // zaehlerdatei_anlegen, once the game window shows.
     void spiel_starten();
-    // Reads the counters file, makes it where there is none, and from then on watches it.
+    // Reads the counters file and makes it where there is none. Only the first call does.
     void zaehlerdatei_anlegen();
 
     std::optional<std::int16_t> dritte_zahl(std::int16_t erste, std::int16_t zweite);
+    // Counts the game at once and saves it right after the events already waiting, among them
+    // the window's drawing of the result, and before the next input.
     Spiel::Partieergebnis partie_werten(const Zahlentripel& spieler);
     void zahlen_loeschen();
+    // Clears the counts the player sees, for every copy that shares the file; what other copies
+    // save from now on stays.
     void partien_loeschen();
 
-    // Makes sure the counters are what the file holds now, before a window shows them, and
-    // from then on follows the file. Reads it only if it changed since it was last read or
-    // written.
+    // Makes sure the counters are what the file holds now, before a window shows them. Reads it
+    // only if it changed since it was last read or written.
     void auffrischen();
 
-    // For the end of the program: tries to save what is not saved yet, for at most `frist`
-    // where another copy holds the file or a write failed, and not at all where only the player
-    // can remove the obstacle (a read-only or foreign file). Returns how many games remain
-    // unsaved.
+    // A window that follows the file (the statistics window) says that it exists, and that it
+    // is gone: the file is watched from the first until the last is gone.
+    void zuschauer_anmelden();
+    void zuschauer_abmelden();
+
+    // For the end of the program: tries to save what is not saved yet, for at most `frist` where
+    // another copy holds the file or a write failed, and not at all where only the player can
+    // remove the obstacle (a read-only or foreign file). Returns how many games remain unsaved;
+    // speicherhindernis() then says why.
     std::int64_t beim_beenden_sichern(std::chrono::milliseconds frist);
 
 signals:
@@ -69,20 +80,12 @@ signals:
     void speicherstand_geaendert();
 
 private:
-    // Runs a change of the game and tells the windows what it changed.
-    template <typename Aenderung> auto aendern(Aenderung aenderung);
-    void wiederholen_planen();
-    void nochmal_sichern();
-    void datei_beobachten();
-    // The file or its folder reports an event: many come in a burst, so the look is put off a
-    // moment.
-    void ordner_meldet();
-    void datei_nachsehen();
+    // The game takes the counters the windows show (the rules count a game or a clearing in
+    // memory as well, to the same result); the windows are told if they changed.
+    void zaehler_abgleichen();
 
     Spiel m_spiel;
-    bool m_datei_gelesen = false;
-    QFileSystemWatcher* m_waechter = nullptr;
-    QString m_dateipfad;
-    QTimer m_nachsehen;
-    QTimer m_wiederholung;
+    Partienspeicher m_speicher;
+    // The counters the windows were last told of.
+    Partienstand m_gezeigt;
 };

@@ -55,12 +55,16 @@ frm_Statistik::frm_Statistik(Spielmodell& modell, const QWidget& spielfenster)
     Form_Load(spielfenster);
     connect(&m_modell, &Spielmodell::zaehler_geaendert, this, &frm_Statistik::zaehler_zeigen);
     connect(&m_modell, &Spielmodell::speicherstand_geaendert, this, &frm_Statistik::hinweis_setzen);
+    // From now until the window is gone, the model follows the file for it.
+    m_modell.zuschauer_anmelden();
     m_modell.auffrischen();
     zaehler_zeigen();
     hinweis_setzen();
 }
 
-frm_Statistik::~frm_Statistik() = default;
+frm_Statistik::~frm_Statistik() {
+    m_modell.zuschauer_abmelden();
+}
 
 void frm_Statistik::steuerelemente_anlegen() {
     fensterbau::rolle_festlegen("frm_Statistik", QAccessible::Window);
@@ -172,8 +176,7 @@ void frm_Statistik::hinweis_setzen() {
         m_lbl_Hinweis->hide();
         return;
     }
-    const QString text =
-        meldungen::hinweis(m_modell.dateiname(), hindernis);
+    const QString text = meldungen::hinweis(m_modell.dateiname(), hindernis);
     if (m_lbl_Hinweis->text() != text) {
         m_lbl_Hinweis->setText(text);
     }

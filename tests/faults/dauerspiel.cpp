@@ -6,7 +6,9 @@
 // the name of a step of the write, it stops itself (SIGSTOP) at that step of its k-th game,
 // k from 1 to 4 by its process id, and waits there to be killed.
 
-#include "Spiel.h"
+#include "Spielmodell.h"
+
+#include <QCoreApplication>
 
 #include <csignal>
 #include <cstdio>
@@ -66,10 +68,14 @@ int main(int argc, char** argv) {
     }
 
     // The computer always draws 0, 0 and so 0, 0, 10; 3, 3, 4 beats that 6 points to 3.
-    Spiel spiel([] { return 0.05; }, Zaehlerdatei(Zaehlerdatei::standard_name, beobachter));
-    spiel.spiel_starten();
+    // The model's save of each game runs with the events that follow it.
+    QCoreApplication anwendung(argc, argv);
+    Spielmodell modell([] { return 0.05; }, Zaehlerdatei(Zaehlerdatei::standard_name, beobachter));
+    modell.spiel_starten();
+    modell.zaehlerdatei_anlegen();
     const Zahlentripel spieler{{3, 3, 4}};
     for (;;) {
-        spiel.partie_werten(spieler);
+        modell.partie_werten(spieler);
+        QCoreApplication::sendPostedEvents();
     }
 }

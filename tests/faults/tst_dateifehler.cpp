@@ -3,8 +3,10 @@
 
 #include "../Testhilfen.h"
 
-#include "Spiel.h"
+#include "Spielmodell.h"
 #include "Zaehlerdatei.h"
+
+#include <QCoreApplication>
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -31,6 +33,18 @@ Q_DECLARE_METATYPE(Zaehler)
 namespace {
 
 const QString dateiname = QStringLiteral("Morvantis_.dat");
+
+// A game, and its save, which the model runs once the events already waiting are handled.
+void partie_gespielt(Spielmodell& modell) {
+    modell.partie_werten(gewinnzahlen());
+    QCoreApplication::sendPostedEvents();
+}
+
+// A model as the program makes it, with its file read.
+void starten(Spielmodell& modell) {
+    modell.spiel_starten();
+    modell.zaehlerdatei_anlegen();
+}
 
 // What the game saw while the disk was full.
 struct Verlauf {
@@ -62,16 +76,17 @@ Verlauf mit_voller_platte_spielen(rlim_t grenze) {
         std::signal(SIGXFSZ, SIG_IGN);
 
         Verlauf verlauf;
-        Spiel spiel(feste_ziehung({0, 0}), Zaehlerdatei(Zaehlerdatei::standard_name, voll_machen));
-        spiel.spiel_starten();
-        verlauf.gewonnen_beim_start = spiel.partienstand().gewonnene_partien;
+        Spielmodell modell(feste_ziehung({0, 0}),
+                           Zaehlerdatei(Zaehlerdatei::standard_name, voll_machen));
+        starten(modell);
+        verlauf.gewonnen_beim_start = modell.partienstand().gewonnene_partien;
         for (int i = 0; i < 3; ++i) {
-            spiel.partie_werten(gewinnzahlen());
+            partie_gespielt(modell);
         }
-        verlauf.gewonnen_nach_drei_partien = spiel.partienstand().gewonnene_partien;
-        spiel.partien_loeschen();
-        spiel.partie_werten(gewinnzahlen());
-        verlauf.gewonnen_nach_loeschen_und_partie = spiel.partienstand().gewonnene_partien;
+        verlauf.gewonnen_nach_drei_partien = modell.partienstand().gewonnene_partien;
+        modell.partien_loeschen();
+        partie_gespielt(modell);
+        verlauf.gewonnen_nach_loeschen_und_partie = modell.partienstand().gewonnene_partien;
         verlauf.schreiben_gelungen = Zaehlerdatei().zaehler_schreiben({7, 0, 0});
 
         const bool geschrieben = ::write(kanal[1], &verlauf, sizeof verlauf) == sizeof verlauf;
@@ -173,8 +188,8 @@ private slots:
             const auto ergebnis = [](int n) {
                 ::_exit(n);
             };
-            Spiel spiel(feste_ziehung({0, 0}));
-            spiel.spiel_starten();
+            Spielmodell modell(feste_ziehung({0, 0}));
+            starten(modell);
             if (dateiinhalt(dateiname) != drei_nullen) {
                 ergebnis(10);
             }
@@ -186,9 +201,9 @@ private slots:
             if (errno != ENOSPC) {
                 ergebnis(11);
             }
-            spiel.partie_werten(gewinnzahlen());
-            if (spiel.speicherhindernis() != Zaehlerdatei::Hindernis::schreibfehler ||
-                spiel.partienstand().gewonnene_partien != 1) {
+            partie_gespielt(modell);
+            if (modell.speicher().letztes_hindernis() != Zaehlerdatei::Hindernis::schreibfehler ||
+                modell.partienstand().gewonnene_partien != 1) {
                 ergebnis(12);
             }
             QStringList dateien = QDir().entryList(QDir::Files | QDir::Hidden | QDir::System);
@@ -200,7 +215,7 @@ private slots:
             }
             ::close(fueller);
             ::unlink("fueller");
-            if (!spiel.ungespeichertes_sichern() ||
+            if (!modell.speicher().hat_ungespeichertes() || modell.beim_beenden_sichern({}) != 0 ||
                 dateiinhalt(dateiname) != QByteArrayLiteral("1\r\n0\r\n0\r\n")) {
                 ergebnis(14);
             }
@@ -266,20 +281,20 @@ private slots:
 
         QElapsedTimer uhr;
         uhr.start();
-        Spiel spiel(feste_ziehung({0, 0}));
-        spiel.spiel_starten();
+        Spielmodell modell(feste_ziehung({0, 0}));
+        starten(modell);
         const qint64 dauer = uhr.elapsed();
         QVERIFY2(dauer < 100, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
-        QCOMPARE(
-            Zaehler({spiel.partienstand().gewonnene_partien, spiel.partienstand().verlorene_partien,
-                     spiel.partienstand().ausgleich_partien}),
-            zaehler);
+        QCOMPARE(Zaehler({modell.partienstand().gewonnene_partien,
+                          modell.partienstand().verlorene_partien,
+                          modell.partienstand().ausgleich_partien}),
+                 zaehler);
 
         QCOMPARE(Zaehlerdatei().zaehler_nachlesen().has_value(), alles_lesbar);
 
-        spiel.partie_werten(gewinnzahlen());
-        QCOMPARE(spiel.speicherhindernis(), Zaehlerdatei::Hindernis::unlesbar);
-        QCOMPARE(spiel.partienstand().gewonnene_partien, zaehler[0] + 1);
+        partie_gespielt(modell);
+        QCOMPARE(modell.speicherhindernis(), Zaehlerdatei::Hindernis::unlesbar);
+        QCOMPARE(modell.partienstand().gewonnene_partien, zaehler[0] + 1);
         QCOMPARE(QFileInfo(dateiname).lastModified(), geaendert);
         QCOMPARE(QFileInfo(dateiname).size(), sparse_groesse > 0 ? sparse_groesse : inhalt.size());
         if (sparse_groesse == 0) {

@@ -12,6 +12,7 @@
 using namespace testhilfen;
 
 Q_DECLARE_METATYPE(Spielausgang)
+Q_DECLARE_METATYPE(Partienstand)
 
 namespace {
 
@@ -32,12 +33,14 @@ private slots:
     }
     void cleanup() { m_ordner.reset(); }
 
-    void start_setzt_zielsumme_und_legt_datei_an() {
+    // The start sets the target sum and leaves the counters as they are, without the disk.
+    void start_setzt_zielsumme() {
         Spiel spiel(feste_ziehung({0}));
         spiel.spiel_starten();
         QCOMPARE(spiel.ziel_summe(), 10);
         QCOMPARE(spiel.partienstand().gewonnene_partien, 0);
-        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
+        QCOMPARE(spiel.partienstand().gesamte_partien, 0);
+        QVERIFY(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     }
 
     void partie_werten_data() {
@@ -100,9 +103,35 @@ private slots:
         QCOMPARE(stand.ausgleich_partien, ausgang == Spielausgang::unentschieden ? 1 : 0);
     }
 
-    // Every pair of the draw's first two numbers ends in three numbers from 0 to 10 that add
-    // up to 10, and a sum of the pair above 10 is cut to a third number of 0.
+    // The rule's own examples of the draw: the first two numbers drawn, and the computer's
+    // three numbers they end in.
+    void ziehung_data() {
+        QTest::addColumn<int>("erste");
+        QTest::addColumn<int>("zweite");
+        QTest::addColumn<Zahlentripel>("computer");
+        QTest::newRow("6 und 5") << 6 << 5 << tripel(6, 4, 0);
+        QTest::newRow("9 und 0") << 9 << 0 << tripel(9, 0, 1);
+        QTest::newRow("1 und 9") << 1 << 9 << tripel(1, 9, 0);
+        QTest::newRow("0 und 0") << 0 << 0 << tripel(0, 0, 10);
+        QTest::newRow("5 und 5, genau zehn") << 5 << 5 << tripel(5, 5, 0);
+        QTest::newRow("9 und 9") << 9 << 9 << tripel(9, 1, 0);
+    }
+
+    void ziehung() {
+        QFETCH(int, erste);
+        QFETCH(int, zweite);
+        QFETCH(Zahlentripel, computer);
+        Spiel spiel(feste_ziehung({erste, zweite}));
+        spiel.spiel_starten();
+        spiel.computer_ziehen();
+        QCOMPARE(spiel.zahl_computer(), computer);
+    }
+
+    // Every pair of the draw's first two numbers ends in three numbers from 0 to 10 that add up
+    // to 10, with the first number kept; in 36 of the 100 pairs the sum is above 10 and the
+    // second number is cut, leaving a third of 0.
     void ziehung_ergibt_immer_zehn() {
+        int gekuerzt = 0;
         for (int erste = 0; erste <= 9; ++erste) {
             for (int zweite = 0; zweite <= 9; ++zweite) {
                 Spiel spiel(feste_ziehung({erste, zweite}));
@@ -111,10 +140,16 @@ private slots:
                 const auto& z = spiel.zahl_computer();
                 QCOMPARE(z(1) + z(2) + z(3), 10);
                 QCOMPARE(z(1), erste);
-                QCOMPARE(z(2), erste + zweite > 10 ? 10 - erste : zweite);
-                QVERIFY(z(3) >= 0 && z(3) <= 10);
+                for (int k = 1; k <= 3; ++k) {
+                    QVERIFY(z(k) >= 0 && z(k) <= 10);
+                }
+                if (z(2) != zweite) {
+                    ++gekuerzt;
+                    QCOMPARE(z(3), 0);
+                }
             }
         }
+        QCOMPARE(gekuerzt, 36);
     }
 
     // Values at the very ends of [0, 1), and a source that strays outside it, stay in range.
@@ -206,41 +241,37 @@ private slots:
         QCOMPARE(spiel.partienstand().ausgleich_partien, 0);
         QCOMPARE(spiel.partienstand().gesamte_partien, 0);
         QCOMPARE(spiel.partien_summieren(), 0);
-        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), drei_nullen);
     }
 
     void gesamtzahl_data() {
-        QTest::addColumn<QByteArray>("zaehlerdatei");
+        QTest::addColumn<Partienstand>("anfang");  // the counters given at the start
         QTest::addColumn<QStringList>("schritte"); // g, v, u: a game won, lost, drawn; l: cleared
         // The total after the start and after each step.
         QTest::addColumn<QList<std::int64_t>>("gesamt");
-        QTest::newRow("keine Partie") << QByteArray() << QStringList{} << QList<std::int64_t>{0};
-        QTest::newRow("je eine") << QByteArray() << QStringList{"g", "v", "u"}
+        QTest::newRow("keine Partie") << Partienstand{} << QStringList{} << QList<std::int64_t>{0};
+        QTest::newRow("je eine") << Partienstand{} << QStringList{"g", "v", "u"}
                                  << QList<std::int64_t>{0, 1, 2, 3};
-        QTest::newRow("aus der Datei, dazu, geloescht, wieder")
-            << QByteArrayLiteral("12\r\n1500\r\n7\r\n") << QStringList{"u", "l", "g", "g"}
+        QTest::newRow("gegeben, dazu, geloescht, wieder")
+            << Partienstand{12, 1500, 7, 0} << QStringList{"u", "l", "g", "g"}
             << QList<std::int64_t>{1519, 1520, 0, 1, 2};
         QTest::newRow("an der Grenze")
-            << QByteArrayLiteral("9223372036854775806\r\n0\r\n0\r\n")
-            << QStringList{"v", "u", "l", "v"}
+            << Partienstand{9223372036854775806, 0, 0, 0} << QStringList{"v", "u", "l", "v"}
             << QList<std::int64_t>{9223372036854775806, std::numeric_limits<std::int64_t>::max(),
                                    std::numeric_limits<std::int64_t>::max(), 0, 1};
     }
 
     // The total of all games is the sum of the three counters (at most the largest count)
-    // whenever it is asked for, after the start, each game and a clearing, and what is kept
-    // with the counters says the same once asked.
+    // whenever it is asked for, after the counters are given, each game and a clearing, and what
+    // is kept with the counters says the same once asked.
     void gesamtzahl() {
-        QFETCH(QByteArray, zaehlerdatei);
+        QFETCH(Partienstand, anfang);
         QFETCH(QStringList, schritte);
         QFETCH(QList<std::int64_t>, gesamt);
         QCOMPARE(gesamt.size(), schritte.size() + 1);
-        if (!zaehlerdatei.isEmpty()) {
-            QVERIFY(datei_schreiben(QStringLiteral("Morvantis_.dat"), zaehlerdatei));
-        }
         // Against 0, 0, 10: 3 3 4 wins, 0 0 10 draws, -2 -2 14 loses.
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
+        spiel.zaehler_uebernehmen(anfang);
         for (qsizetype i = 0; i <= schritte.size(); ++i) {
             const QString schritt = i > 0 ? schritte.at(i - 1) : QString();
             if (schritt == QLatin1String("g")) {
@@ -263,31 +294,11 @@ private slots:
         }
     }
 
-    // Each game is written at once, so a new start goes on from where the last one ended.
-    void zaehler_ueberdauern_das_programm() {
-        {
-            Spiel spiel(feste_ziehung({6, 1}));
-            spiel.spiel_starten();
-            spiel.partie_werten(tripel(3, 4, 3)); // won
-            spiel.partie_werten(tripel(1, 1, 8)); // 6 1 3 against 1 1 8: 3 : 4, lost
-            QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
-                     QByteArrayLiteral("1\r\n1\r\n0\r\n"));
-        }
-        Spiel neu(feste_ziehung({6, 1}));
-        neu.spiel_starten();
-        QCOMPARE(neu.partienstand().gewonnene_partien, 1);
-        QCOMPARE(neu.partienstand().verlorene_partien, 1);
-        neu.partie_werten(tripel(3, 4, 3));
-        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
-                 QByteArrayLiteral("2\r\n1\r\n0\r\n"));
-    }
-
     void zaehler_laufen_nicht_ueber() {
-        QVERIFY(datei_schreiben(
-            QStringLiteral("Morvantis_.dat"),
-            QByteArrayLiteral("9223372036854775807\r\n9223372036854775807\r\n0\r\n")));
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
+        spiel.zaehler_uebernehmen({std::numeric_limits<std::int64_t>::max(),
+                                   std::numeric_limits<std::int64_t>::max(), 0, 0});
         spiel.partie_werten(tripel(3, 3, 4)); // won
         QCOMPARE(spiel.partienstand().gewonnene_partien, std::numeric_limits<std::int64_t>::max());
         QCOMPARE(spiel.partien_summieren(), std::numeric_limits<std::int64_t>::max());

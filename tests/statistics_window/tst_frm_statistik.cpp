@@ -597,8 +597,8 @@ private slots:
         QVERIFY(bleibt);
         QCOMPARE(fenster->isHidden(), versteckt);
         QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien == 0, geloescht);
-        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
-                 geloescht ? drei_nullen : QByteArrayLiteral("1\r\n0\r\n0\r\n"));
+        QTRY_COMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
+                     geloescht ? drei_nullen : QByteArrayLiteral("1\r\n0\r\n0\r\n"));
         QCOMPARE(statistikfenster(), fenster);
     }
 
@@ -607,18 +607,18 @@ private slots:
     void aenderungen_anderer_kopien() {
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
-        Spiel andere_kopie(feste_ziehung({0, 0}));
-        andere_kopie.spiel_starten();
-        andere_kopie.partie_werten(gewinnzahlen());
-        andere_kopie.partie_werten(gewinnzahlen());
+        Zaehlerdatei andere_kopie;
+        QVERIFY(andere_kopie.partien_hinzufuegen({2, 0, 0}));
         QTRY_COMPARE(anzahl(0), QStringLiteral(" 2"));
         QTRY_VERIFY(!diagramm_leer());
 
         QVERIFY(partie("1", "1", "Sie haben verloren!"));
         QTRY_COMPARE(anzahl(1), QStringLiteral(" 1"));
         QCOMPARE(anzahl(0), QStringLiteral(" 2"));
+        // Saved right after the result is drawn, before the other copy goes on.
+        QTRY_COMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")), QByteArray("2\r\n1\r\n0\r\n"));
 
-        andere_kopie.partien_loeschen();
+        QVERIFY(andere_kopie.zaehler_schreiben({0, 0, 0}));
         QTRY_COMPARE(anzahl(0), QStringLiteral(" 0"));
         QCOMPARE(anzahl(1), QStringLiteral(" 0"));
         QTRY_VERIFY(diagramm_leer());
@@ -646,9 +646,7 @@ private slots:
             QTest::mouseClick(in_statistik<QPushButton>("cmd_OK"), Qt::LeftButton);
             QVERIFY(fenster->isHidden());
         }
-        Spiel andere_kopie(feste_ziehung({0, 0}));
-        andere_kopie.spiel_starten();
-        andere_kopie.partie_werten(gewinnzahlen());
+        QVERIFY(Zaehlerdatei().partien_hinzufuegen({1, 0, 0}));
         QTest::mouseClick(m_fenster->findChild<QPushButton*>(QStringLiteral("cmd_Statistik")),
                           Qt::LeftButton);
         QCOMPARE(anzahl(0), QStringLiteral(" 1"));
