@@ -141,6 +141,8 @@ private slots:
             if (malen) {
                 QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
             }
+            // The game's save, which follows the drawing.
+            QApplication::sendPostedEvents();
             ++klicks;
         }
         computer->removeEventFilter(&malzaehler);

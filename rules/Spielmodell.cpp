@@ -73,7 +73,8 @@ void Spielmodell::zahlen_loeschen() {
 void Spielmodell::partien_loeschen() {
     m_spiel.partien_loeschen();
     m_speicher.loeschen_merken();
-    m_speicher.sichern_anstossen();
+    // Rare, and asked for in the statistics window: saved at once.
+    m_speicher.sichern();
     zaehler_abgleichen();
 }
 

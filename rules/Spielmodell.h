@@ -54,8 +54,8 @@ public:
     // the window's drawing of the result, and before the next input.
     Spiel::Partieergebnis partie_werten(const Zahlentripel& spieler);
     void zahlen_loeschen();
-    // Clears the counts the player sees, for every copy that shares the file; what other copies
-    // save from now on stays.
+    // Clears the counts the player sees, and saves the clearing at once, for every copy that
+    // shares the file; what other copies save from now on stays.
     void partien_loeschen();
 
     // Makes sure the counters are what the file holds now, before a window shows them. Reads it

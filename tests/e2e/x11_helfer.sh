@@ -15,7 +15,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/anordnung.sh"
 workdir=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    # A stopped process gets its signal only once it goes on.
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null; done
     wait 2>/dev/null
     rm -rf "$workdir"
 }

@@ -307,8 +307,9 @@ private slots:
         QCOMPARE(computer(3)->text(), QStringLiteral("3"));
         QCOMPARE(QApplication::focusWidget(), knopf("cmd_Enter"));
         QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien, 1);
-        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
-                 QByteArrayLiteral("1\r\n0\r\n0\r\n"));
+        // Saved right after the result is drawn.
+        QTRY_COMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
+                     QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
         // Space presses the focused button too, and the same numbers play another game.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -450,8 +451,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), spieler(1));
         QCOMPARE(m_modell->spiel().zahl_spieler(), Zahlentripel{});
         QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien, 1);
-        QCOMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
-                 QByteArrayLiteral("1\r\n0\r\n0\r\n"));
+        // Saved right after the result is drawn.
+        QTRY_COMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
+                     QByteArrayLiteral("1\r\n0\r\n0\r\n"));
     }
 
     void zahlen_in_jeder_locale_data() {

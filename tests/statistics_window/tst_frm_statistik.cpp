@@ -99,6 +99,8 @@ class tst_frm_Statistik : public QObject {
             return false;
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // The game's save follows the drawing of the result, as the event loop runs it.
+        QCoreApplication::sendPostedEvents();
         const QString ergebnis =
             m_fenster->findChild<QLineEdit*>(QStringLiteral("txt_Spielausgang"))->text();
         if (ergebnis != QString::fromUtf8(ausgang)) {
