@@ -59,7 +59,10 @@ total_in() { equals "$(games_in "$1")" "$2"; } # total_in FOLDER N
 holds_the_three() { # holds_the_three FOLDER
     local n
     n=$(games_in "$1")
-    [ "$n" -ge 3 ] && [ "$n" -le 4 ] || { echo "  expected 3 or 4 games, got $n" >&2; return 1; }
+    if [ "$n" -lt 3 ] || [ "$n" -gt 4 ]; then
+        echo "  expected 3 or 4 games, got $n" >&2
+        return 1
+    fi
 }
 
 # Starts a copy in FOLDER with its own LOG and the given environment, enters 3 and 4 (the third
