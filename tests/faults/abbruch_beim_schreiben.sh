@@ -15,7 +15,9 @@ set -euo pipefail
 treiber=$1
 runden=${2:-6}
 ordner=$(mktemp -d)
-trap 'rm -rf "$ordner"' EXIT
+pid=
+# A game stopped at its step is killed on every way out, a failed check too.
+trap 'if [[ -n $pid ]]; then kill -KILL "$pid" 2>/dev/null || true; fi; rm -rf "$ordner"' EXIT
 datei=$ordner/Morvantis_.dat
 schritte=(gesperrt geoeffnet geschrieben umbenannt fertig)
 
