@@ -9,12 +9,8 @@
 # usage: fenster_und_farben.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
 
-program=$(realpath "$1")
-artefacts=$(realpath -m "$2")
-
 # shellcheck source=x11_helfer.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
-x11_starten
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
 
 # The darkest red, green and blue found in a rectangle of a screenshot, as "r,g,b".
 darkest() { # darkest NAME X Y WIDTH HEIGHT

@@ -5,7 +5,10 @@
 # Shared by the tests on a real X display (sourced, not run): checks, a display of the test's
 # own with a light window manager, starting the program, and looking at its windows from outside.
 #
-# The sourcing script sets `program` and `artefacts` first and calls `x11_starten`.
+# Every such script opens with
+#     source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
+# with the program and the artefact folder as its first two arguments: this sets `program` and
+# `artefacts` and starts the display, with the helpers below at hand.
 
 # shellcheck source=pruefen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/pruefen.sh"
@@ -100,7 +103,13 @@ soon() {
     done
 }
 not() { ! "$@"; }
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# A window is active once the window manager says so and the X server sends it the keys: the
+# manager may name its new active window a moment before it hands it the input focus, and keys
+# typed in that moment go to the window before.
+active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] &&
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
 # Qt destroys a window's X window when it is closed.
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 gone() { ! viewable "$1"; }
@@ -186,3 +195,7 @@ geometry() { # geometry WINDOW: "x y width height" of the window on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
         /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}'
 }
+
+program=$(realpath "$1")
+artefacts=$(realpath -m "$2")
+x11_starten
