@@ -7,7 +7,6 @@
 #include "Zaehlerdatei.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -15,6 +14,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -31,6 +31,20 @@ Q_DECLARE_METATYPE(Zaehler)
 namespace {
 
 const QString dateiname = QStringLiteral("Morvantis_.dat");
+
+// The bytes this process has read so far by read calls of any kind (the kernel's count "rchar").
+std::optional<qint64> gelesene_bytes() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    for (const QByteArray& zeile : io.readAll().split('\n')) {
+        if (zeile.startsWith("rchar:")) {
+            return zeile.mid(6).trimmed().toLongLong();
+        }
+    }
+    return std::nullopt;
+}
 
 // What the game saw while the disk was full.
 struct Verlauf {
@@ -264,12 +278,15 @@ private slots:
         }
         const QDateTime geaendert = QFileInfo(dateiname).lastModified();
 
-        QElapsedTimer uhr;
-        uhr.start();
+        // What the process reads is counted by the kernel: a start that read the whole file
+        // instead of its first kilobytes shows there, however fast the disk (the time it takes
+        // is measured in bench_regeln).
+        const auto vorher = gelesene_bytes();
+        QVERIFY(vorher);
         Spiel spiel(feste_ziehung({0, 0}));
         spiel.spiel_starten();
-        const qint64 dauer = uhr.elapsed();
-        QVERIFY2(dauer < 100, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
+        const auto gelesen = *gelesene_bytes() - *vorher;
+        QVERIFY2(gelesen < 64 * 1024, qPrintable(QStringLiteral("read %1 bytes").arg(gelesen)));
         QCOMPARE(
             Zaehler({spiel.partienstand().gewonnene_partien, spiel.partienstand().verlorene_partien,
                      spiel.partienstand().ausgleich_partien}),
