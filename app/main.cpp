@@ -53,8 +53,7 @@ void speicherfehler_melden(const Spielmodell& modell) {
         const auto hindernis = modell.speicherhindernis();
         if (!gemeldet && hindernis != Zaehlerdatei::Hindernis::keins) {
             gemeldet = true;
-            auf_stderr(meldungen::speichern_gescheitert(
-                modell.dateiname(), hindernis));
+            auf_stderr(meldungen::speichern_gescheitert(modell.dateiname(), hindernis));
         }
     });
 }
@@ -86,9 +85,8 @@ int main(int argc, char* argv[]) {
     // The windows are gone; games another copy held up are still tried for a moment.
     if (const auto ungespeichert = modell.beim_beenden_sichern(frist_beim_beenden);
         ungespeichert > 0) {
-        auf_stderr(meldungen::beim_beenden_ungespeichert(
-            ungespeichert, modell.dateiname(),
-            modell.speicherhindernis()));
+        auf_stderr(meldungen::beim_beenden_ungespeichert(ungespeichert, modell.dateiname(),
+                                                         modell.speicherhindernis()));
     }
     return status;
 }
