@@ -174,6 +174,17 @@ pixel() { # pixel NAME X Y
     convert "$artefacts/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
 }
 
+# The colours of several pixels of a screenshot, read at once, one "r,g,b" a line.
+pixels() { # pixels NAME X Y [X Y...]
+    local name=$1 format=''
+    shift
+    while [ $# -ge 2 ]; do
+        format+="%[fx:int(255*p{$1,$2}.r+0.5)],%[fx:int(255*p{$1,$2}.g+0.5)],%[fx:int(255*p{$1,$2}.b+0.5)]\n"
+        shift 2
+    done
+    convert "$artefacts/$name.png" -format "$format" info:
+}
+
 pixel_is() { equals "$(pixel "$1" "$2" "$3")" "$4"; } # pixel_is NAME X Y "r,g,b"
 # The colour of a point of a control (see punkt) in a screenshot, as "r,g,b".
 pixel_in() { # pixel_in SHOT NAME DX DY
