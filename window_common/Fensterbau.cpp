@@ -54,7 +54,10 @@ protected:
 } // namespace
 
 void toolkittexte_bei_bedarf() {
-    QCoreApplication::instance()->installEventFilter(new Toolkittexte_vor_dem_ersten_menue);
+    // Goes with the application where no context menu is ever opened.
+    auto* filter = new Toolkittexte_vor_dem_ersten_menue;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
 void schriftersatz_einrichten() {
