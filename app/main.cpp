@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 Morvantis developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "Fensterbau.h"
+#include "Anwendung.h"
 #include "Programmende.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
@@ -50,11 +50,9 @@ int main(int argc, char* argv[]) {
     startmeldungen().clear();
     // Ties the windows to the desktop entry and its icon (the application id under Wayland).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.morvantis.Morvantis"));
-    // The same font faces for every window, before the first one is built.
-    fensterbau::schriftersatz_einrichten();
-
-    // The toolkit's own texts in German, loaded before the first context menu opens.
-    fensterbau::toolkittexte_bei_bedarf();
+    // Fonts, the toolkit's texts, the focus ring and the roles for screen readers, for every
+    // window, before the first one is built.
+    fensterbau::anwendung_einrichten();
     // The model outlives every window.
     Spielmodell modell;
     // Every ending, the close box as a signal or a lost display, saves or reports the games.

@@ -12,6 +12,7 @@
 
 #include "Messhilfen.h"
 
+#include "Anwendung.h"
 #include "Fensterbau.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
@@ -71,8 +72,8 @@ class bench_auswertung : public QObject {
     Q_OBJECT
 
 private slots:
-    // The font substitutions that main sets up for the program.
-    void initTestCase() { fensterbau::schriftersatz_einrichten(); }
+    // The application-wide setup that main makes for the program.
+    void initTestCase() { fensterbau::anwendung_einrichten(); }
 
     void klick_auf_enter_data() {
         QTest::addColumn<bool>("mit_statistik");

@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 Morvantis developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The game's rules alone, without any window: the point count, the computer's draw and a whole
+// The game's rules alone, without any window: the point count, the computer's draw, a whole
 // evaluation of a game, once in memory and, through the model, with its save to the counters
-// file.
+// file, and the start of a game on a huge counters file.
 
 #include "Spiel.h"
 #include "Spielmodell.h"
@@ -12,8 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -125,6 +127,30 @@ void partie_werten_mit_datei(benchmark::State& state) {
     }
 }
 BENCHMARK(partie_werten_mit_datei);
+
+// The start of a game on a huge counters file, which is read no further than its first
+// kilobytes: 5 MB of zeros in front of a value (argument 0) and a sparse file of 2 GB of null
+// bytes (argument 1). Goal: under 100 ms (docs/leistung.md).
+void spiel_starten_grosse_datei(benchmark::State& state) {
+    Ordner ordner;
+    const fs::path datei = ordner.pfad() / Zaehlerdatei::standard_name;
+    {
+        std::ofstream aus(datei, std::ios::binary);
+        if (state.range(0) == 0) {
+            aus << std::string(5 * 1024 * 1024, '0') << "5\r\n2\r\n1\r\n";
+        }
+    }
+    if (state.range(0) == 1) {
+        fs::resize_file(datei, std::uintmax_t{2} * 1024 * 1024 * 1024);
+    }
+    for (auto _ : state) {
+        Spielmodell modell({}, Zaehlerdatei(datei));
+        modell.spiel_starten();
+        modell.zaehlerdatei_anlegen();
+        benchmark::DoNotOptimize(modell.partienstand());
+    }
+}
+BENCHMARK(spiel_starten_grosse_datei)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

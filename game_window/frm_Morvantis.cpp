@@ -6,10 +6,10 @@
 #include "Ansage.h"
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
-#include "Fokusrahmen.h"
 #include "Layout_frm_Morvantis.h"
 #include "Spielmodell.h"
 #include "Zahlentext.h"
+#include "frm_Statistik.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,9 +38,6 @@ constexpr QColor schwarz(0, 0, 0);
 
 frm_Morvantis::frm_Morvantis(Spielmodell& modell, QWidget* parent)
     : QWidget(parent, fensterbau::feste_fensterart), m_modell(modell) {
-    // The focused control shows a ring that is seen on every colour, in this window and in
-    // every other of the game.
-    Fokusrahmen::einrichten();
     steuerelemente_anlegen();
     Form_Load();
 }
@@ -51,7 +48,6 @@ frm_Morvantis::~frm_Morvantis() {
 }
 
 void frm_Morvantis::steuerelemente_anlegen() {
-    fensterbau::rolle_festlegen("frm_Morvantis", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Morvantis"));
     setWindowTitle(QStringLiteral("Morvantis"));
     setWindowIcon(fenstersymbole::spielfenster());
@@ -303,14 +299,14 @@ void frm_Morvantis::cmd_Statistik_Click() {
         m_frm_Statistik = new frm_Statistik(m_modell, *this);
     }
     m_frm_Statistik->bild_fokussieren();
-    nach_vorn_holen(*m_frm_Statistik);
+    fensterbau::nach_vorn_holen(*m_frm_Statistik);
 }
 
 void frm_Morvantis::spielregeln_zeigen() {
     if (!m_frm_Spielregeln) {
         m_frm_Spielregeln = new frm_Spielregeln;
     }
-    nach_vorn_holen(*m_frm_Spielregeln);
+    fensterbau::nach_vorn_holen(*m_frm_Spielregeln);
 }
 
 bool frm_Morvantis::eventFilter(QObject* objekt, QEvent* ereignis) {
@@ -324,21 +320,6 @@ bool frm_Morvantis::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
     }
     return QWidget::eventFilter(objekt, ereignis);
-}
-
-void frm_Morvantis::nach_vorn_holen(QWidget& fenster) {
-    // A Wayland compositor may refuse to raise or activate a window on the program's word
-    // alone; a window shown anew is put in front and gets the focus there.
-    if (fenster.isVisible() && !fenster.isActiveWindow() &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        fenster.hide();
-    }
-    // Window managers offer to minimise a window that asks for no minimise box; such a window
-    // comes back too.
-    fenster.setWindowState(fenster.windowState() & ~Qt::WindowMinimized);
-    fenster.show();
-    fenster.raise();
-    fenster.activateWindow();
 }
 
 void frm_Morvantis::closeEvent(QCloseEvent* event) {

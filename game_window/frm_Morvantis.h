@@ -4,7 +4,6 @@
 #pragma once
 
 #include "frm_Spielregeln.h"
-#include "frm_Statistik.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +12,7 @@
 
 class Ansage;
 class Spielmodell;
+class frm_Statistik;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,8 +47,6 @@ private:
     // F1 in any window of the game, or a click on the question: the rules, in a window of
     // their own.
     void spielregeln_zeigen();
-    // Shows a window of the game, brought back from minimised, in front and active.
-    static void nach_vorn_holen(QWidget& fenster);
 
     QLineEdit* spielerfeld(int index) const;
     QLineEdit* computerfeld(int index) const;

@@ -5,6 +5,7 @@
 
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
+#include "Version.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -55,7 +56,6 @@ QString frm_Spielregeln::regeltext() {
 frm_Spielregeln::frm_Spielregeln(QWidget* parent) : QWidget(parent, fensterbau::feste_fensterart) {
     // Its close box, "Schließen" or Escape destroys the window; F1 makes a new one.
     setAttribute(Qt::WA_DeleteOnClose);
-    fensterbau::rolle_festlegen("frm_Spielregeln", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Spielregeln"));
     setWindowTitle(QStringLiteral("Spielregeln"));
     setWindowIcon(fenstersymbole::spielfenster());

@@ -92,8 +92,8 @@ Ergebnisdiagramm::Ergebnisdiagramm(QWidget* parent) : QFrame(parent) {
     setFont(schrift);
     // The picture area is the first stop of the window's tab order.
     setFocusPolicy(Qt::StrongFocus);
-    // A chart to a screen reader, which reads its name and its shares in words on the focus.
-    fensterbau::rolle_festlegen("Ergebnisdiagramm", QAccessible::Chart);
+    // A chart to a screen reader (fensterbau::anwendung_einrichten), which reads its name and its
+    // shares in words on the focus.
     setAccessibleName(QStringLiteral("Ergebnisdiagramm"));
     beschreibung_setzen();
 }

@@ -7,7 +7,6 @@
 #include "Ergebnisdiagramm.h"
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
-#include "Fokusrahmen.h"
 #include "Layout_frm_Statistik.h"
 #include "Meldungen.h"
 #include "Spielmodell.h"
@@ -50,7 +49,6 @@ frm_Statistik::frm_Statistik(Spielmodell& modell, const QWidget& spielfenster)
     : QWidget(nullptr, fensterbau::feste_fensterart), m_modell(modell) {
     // Its close box destroys the window; the game window makes a new one when asked again.
     setAttribute(Qt::WA_DeleteOnClose);
-    Fokusrahmen::einrichten();
     steuerelemente_anlegen();
     Form_Load(spielfenster);
     connect(&m_modell, &Spielmodell::zaehler_geaendert, this, &frm_Statistik::zaehler_zeigen);
@@ -67,7 +65,6 @@ frm_Statistik::~frm_Statistik() {
 }
 
 void frm_Statistik::steuerelemente_anlegen() {
-    fensterbau::rolle_festlegen("frm_Statistik", QAccessible::Window);
     setObjectName(QStringLiteral("frm_Statistik"));
     setWindowTitle(QStringLiteral("Statistik"));
     setWindowIcon(fenstersymbole::statistikfenster());

@@ -6,6 +6,7 @@
 // Helpers for the tests that drive the windows.
 
 #include "Anordnung.h"
+#include "Farbkontrast.h"
 #include "Testhilfen.h"
 
 #include <QApplication>
@@ -84,19 +85,8 @@ inline QStringList ohne_zeile(const QWidget& fenster, fensterbau::Anordnung anor
     return stimmig;
 }
 
-// The contrast ratio of two colours (1 to 21), from their relative luminance.
-inline double kontrast(const QColor& a, const QColor& b) {
-    auto leuchtdichte = [](const QColor& farbe) {
-        auto kanal = [](double c) {
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * kanal(farbe.redF()) + 0.7152 * kanal(farbe.greenF()) +
-               0.0722 * kanal(farbe.blueF());
-    };
-    const double la = leuchtdichte(a);
-    const double lb = leuchtdichte(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// The contrast ratio of two colours (1 to 21), by the program's own formula.
+using farbkontrast::kontrast;
 
 // How readable the text of a control is as painted: the contrast between its background (the
 // colour most of its inner area shows) and the pixel of that area that stands out most from it,

@@ -8,7 +8,6 @@
 #include <QEvent>
 
 Ansage::Ansage(QWidget& fenster) : QWidget(&fenster) {
-    fensterbau::rolle_festlegen("Ansage", QAccessible::Notification);
     setObjectName(QStringLiteral("Ansage"));
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 0, 0);

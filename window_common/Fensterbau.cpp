@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -53,7 +54,10 @@ protected:
 } // namespace
 
 void toolkittexte_bei_bedarf() {
-    QCoreApplication::instance()->installEventFilter(new Toolkittexte_vor_dem_ersten_menue);
+    // Goes with the application where no context menu is ever opened.
+    auto* filter = new Toolkittexte_vor_dem_ersten_menue;
+    filter->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(filter);
 }
 
 void schriftersatz_einrichten() {
@@ -212,6 +216,21 @@ private:
 
 void nach_erstem_bild(QWidget& fenster, std::function<void()> danach) {
     new Erstes_bild_abwarten(fenster, std::move(danach));
+}
+
+void nach_vorn_holen(QWidget& fenster) {
+    // A Wayland compositor may refuse to raise or activate a window on the program's word
+    // alone; a window shown anew is put in front and gets the focus there.
+    if (fenster.isVisible() && !fenster.isActiveWindow() &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        fenster.hide();
+    }
+    // Window managers offer to minimise a window that asks for no minimise box; such a window
+    // comes back too.
+    fenster.setWindowState(fenster.windowState() & ~Qt::WindowMinimized);
+    fenster.show();
+    fenster.raise();
+    fenster.activateWindow();
 }
 
 } // namespace fensterbau

@@ -74,6 +74,9 @@ void rolle_festlegen(const char* klasse, QAccessible::Role rolle);
 // text already stands in the name of the control it labels is read once, not twice.
 void nicht_vorlesen(QWidget& steuerelement);
 
+// Shows a window of the game, brought back from minimised, in front and active.
+void nach_vorn_holen(QWidget& fenster);
+
 // Runs `danach` once, as soon as the window has drawn its first picture.
 void nach_erstem_bild(QWidget& fenster, std::function<void()> danach);
 

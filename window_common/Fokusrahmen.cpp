@@ -3,6 +3,8 @@
 
 #include "Fokusrahmen.h"
 
+#include "Farbkontrast.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QPainter>
@@ -10,8 +12,6 @@
 #include <QProxyStyle>
 #include <QStyleHintReturnMask>
 #include <QStyleOption>
-
-#include <cmath>
 
 namespace {
 
@@ -44,15 +44,6 @@ public:
         return QProxyStyle::styleHint(hinweis, option, widget, antwort);
     }
 };
-
-// Relative luminance after the WCAG formula.
-double leuchtdichte(const QColor& farbe) {
-    auto kanal = [](double c) {
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * kanal(farbe.redF()) + 0.7152 * kanal(farbe.greenF()) +
-           0.0722 * kanal(farbe.blueF());
-}
 
 // Moves the one ring to whatever control takes the focus. Lives as long as the application.
 class Fokusfolger : public QObject {
@@ -109,10 +100,13 @@ void Fokusrahmen::paintEvent(QPaintEvent* /*event*/) {
     }
     // The face the ring stands on is that of the window it is drawn in (the ring's own palette
     // is the control's, which the toolkit hands it).
-    const double grund = leuchtdichte(parentWidget()->palette().color(QPalette::Window));
-    const bool schwarz_aussen = (grund + 0.05) / 0.05 >= 1.05 / (grund + 0.05);
-    const QColor aussen = schwarz_aussen ? QColor(0, 0, 0) : QColor(255, 255, 255);
-    const QColor innen = schwarz_aussen ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    const QColor grund = parentWidget()->palette().color(QPalette::Window);
+    const QColor schwarz(0, 0, 0);
+    const QColor weiss(255, 255, 255);
+    const bool schwarz_aussen =
+        farbkontrast::kontrast(grund, schwarz) >= farbkontrast::kontrast(grund, weiss);
+    const QColor aussen = schwarz_aussen ? schwarz : weiss;
+    const QColor innen = schwarz_aussen ? weiss : schwarz;
 
     QPainter painter(this);
     // The mask leaves only the ring to paint: filled whole, then the inner line over it.

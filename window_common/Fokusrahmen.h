@@ -21,8 +21,8 @@ public:
     // The ring's width outside the control, in device-independent pixels.
     static constexpr int breite = 3;
 
-    // Has the ring follow the focus in every window of the application. Every window calls it
-    // when it is built; the first call sets the ring up, the others change nothing.
+    // Has the ring follow the focus in every window of the application, from the application's
+    // setup (fensterbau::anwendung_einrichten); a second call changes nothing.
     static void einrichten();
 
     explicit Fokusrahmen(QWidget* fenster);

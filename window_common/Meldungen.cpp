@@ -3,7 +3,6 @@
 
 #include "Meldungen.h"
 
-
 using Hindernis = Zaehlerdatei::Hindernis;
 
 QString meldungen::grund(Hindernis hindernis) {

@@ -3,7 +3,7 @@
 
 #include "Fenstersymbole.h"
 
-#include <QFile>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 Q_DECLARE_METATYPE(std::function<QIcon()>)
@@ -147,34 +148,30 @@ private slots:
         }
     }
 
-    // The macOS bundle icon: "icns", its length, then one PNG entry per size, each of the type
-    // that the format gives that size.
+    // The macOS bundle icon, read back by the toolkit's own icns reader: one picture of each
+    // size, each the picture it was made from, pixel for pixel.
     void icns_enthaelt_alle_groessen() {
-        QFile datei(bau("morvantis.icns"));
-        QVERIFY(datei.open(QIODevice::ReadOnly));
-        const QByteArray daten = datei.readAll();
-        auto zahl = [&](qsizetype stelle) {
-            return quint32(quint8(daten[stelle])) << 24 | quint32(quint8(daten[stelle + 1])) << 16 |
-                   quint32(quint8(daten[stelle + 2])) << 8 | quint32(quint8(daten[stelle + 3]));
-        };
-        QVERIFY(daten.size() > 8);
-        QCOMPARE(daten.left(4), QByteArray("icns"));
-        QCOMPARE(qsizetype(zahl(4)), daten.size());
-
-        QList<QPair<QByteArray, int>> eintraege;
-        for (qsizetype stelle = 8; stelle < daten.size();) {
-            QVERIFY(stelle + 8 <= daten.size());
-            const qsizetype laenge = zahl(stelle + 4);
-            QVERIFY(laenge > 8 && stelle + laenge <= daten.size());
-            const QImage bild = QImage::fromData(daten.mid(stelle + 8, laenge - 8), "PNG");
-            QVERIFY(!bild.isNull());
+        QImageReader leser(bau("morvantis.icns"), "icns");
+        QVERIFY2(leser.canRead(), qPrintable(leser.errorString()));
+        const QHash<int, QString> quellen{{16, quelle("morvantis-16.xpm")},
+                                          {32, quelle("morvantis-32.xpm")},
+                                          {64, bau("morvantis-64.png")},
+                                          {128, bau("morvantis-128.png")},
+                                          {256, bau("morvantis-256.png")}};
+        QCOMPARE(leser.imageCount(), quellen.size());
+        QList<int> groessen;
+        for (int i = 0; i < leser.imageCount(); ++i) {
+            QVERIFY(leser.jumpToImage(i));
+            const QImage bild = leser.read().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!bild.isNull(), qPrintable(leser.errorString()));
             QCOMPARE(bild.width(), bild.height());
-            eintraege.append({daten.mid(stelle, 4), bild.width()});
-            stelle += laenge;
+            QVERIFY2(quellen.contains(bild.width()), qPrintable(QString::number(bild.width())));
+            QVERIFY(bild ==
+                    QImage(quellen.value(bild.width())).convertToFormat(QImage::Format_ARGB32));
+            groessen.append(bild.width());
         }
-        const QList<QPair<QByteArray, int>> erwartet{
-            {"icp4", 16}, {"icp5", 32}, {"icp6", 64}, {"ic07", 128}, {"ic08", 256}};
-        QCOMPARE(eintraege, erwartet);
+        std::sort(groessen.begin(), groessen.end());
+        QCOMPARE(groessen, QList<int>({16, 32, 64, 128, 256}));
     }
 };
 

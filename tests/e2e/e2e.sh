@@ -4,36 +4,53 @@
 # End-to-end test on a real X display: the built program is started as a user starts it, in a
 # fresh working directory, under Xvfb with a light window manager. It is driven only by real key
 # and mouse events from outside (xdotool) and observed only from outside: screenshots, the
-# clipboard, the counters file and the window list.
+# fields' texts as a screen reader reads them (AT-SPI, on an accessibility bus of the test's own),
+# the counters file and the window list.
 #
 # usage: e2e.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
 
-program=$(realpath "$1")
-artefacts=$(realpath -m "$2")
-
 # shellcheck source=x11_helfer.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
-x11_starten
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
 
-# What a text field holds: the field is clicked, its text selected and copied. A field that
-# holds nothing copies nothing, so the clipboard then still holds the marker put there first;
-# the clipboard is watched for five seconds for the copy to arrive.
-field_text() { # field_text WINDOW NAME
-    # xclip stays behind as the clipboard's owner: it must not hold on to our output.
-    printf '<leer>' | xclip -selection clipboard -i >/dev/null 2>&1
-    click_on "$1" "$2"
-    keys ctrl+a ctrl+c
-    soon -t 5 copied >/dev/null 2>&1
-    xclip -selection clipboard -o 2>/dev/null
+# shellcheck source=atspi_helfer.sh
+source "$(dirname "${BASH_SOURCE[0]}")/atspi_helfer.sh"
+atspi_starten
+
+# What the game window's fields hold, by their accessible names, one a line (an empty line for an
+# empty field). Debian's python3 has the AT-SPI bindings; another python3 earlier in PATH may not.
+felder() { # felder NAME...
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/feldtext.py" Morvantis "$@"
 }
-copied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" != '<leer>' ]; }
+# Whether a field holds exactly the given text (polled with soon: the program handles the keys
+# sent to it at its own pace).
+feld_ist() { # feld_ist NAME TEXT
+    local text
+    text=$(felder "$1") || { echo "  no field '$1' on the accessibility bus" >&2; return 1; }
+    equals "$text" "$2"
+}
+# Whether all the given fields are empty.
+leer() { # leer NAME...
+    local texte
+    texte=$(felder "$@") || { echo "  not all of '$*' are on the accessibility bus" >&2; return 1; }
+    equals "$(tr -d '\n' <<<"$texte")" ''
+}
+# Whether the computer's three fields hold numbers that add up to N.
+computer_summe_ist() { # computer_summe_ist N
+    local zahlen
+    zahlen=$(felder 'Erste Zahl des Computers' 'Zweite Zahl des Computers' \
+        'Dritte Zahl des Computers') || return 1
+    [[ "$(tr '\n' ' ' <<<"$zahlen")" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ $ ]] ||
+        { echo "  the computer's fields hold '$zahlen'" >&2; return 1; }
+    equals "$(awk '{ s += $1 } END { print s }' <<<"$zahlen")" "$1"
+}
 
 read -r _ _ spielbreite spielhoehe < <(rechteck frm_Morvantis)
 read -r versatz_x versatz_y statistikbreite statistikhoehe < <(rechteck frm_Statistik)
 
 # --- First start -------------------------------------------------------------------------------
-start_game || { echo "FAIL: the game window did not open" >&2; exit 1; }
+start_game QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ||
+    { echo "FAIL: the game window did not open" >&2; exit 1; }
 check "the counters file is created with three zeros" soon file_holds '0\r\n0\r\n0\r\n'
 read -r _ _ w h <<<"$(geometry "$game")"
 check "the client area is $spielbreite x $spielhoehe" equals "$w x $h" "$spielbreite x $spielhoehe"
@@ -52,25 +69,20 @@ typed 3
 typed 4
 keys Return
 check "one game is counted and written" soon total_is 1
-sum=0
-for k in 1 2 3; do
-    value=$(field_text "$game" "txt_Zahl_Computer($k)")
-    sum=$((sum + value))
-done
-check "the computer's numbers add up to 10" equals "$sum" 10
-check "field 3 shows 3" equals "$(field_text "$game" 'txt_Zahl_Spieler(3)')" 3
+check "the computer's numbers add up to 10" soon computer_summe_ist 10
+check "field 3 shows 3" soon feld_ist 'Ihre dritte Zahl' 3
 shot "$game" game-played
 
 # "neu" clears the board; a pair above 10 empties fields 1 and 2.
 click_on "$game" cmd_neu
 check "neu empties the computer's fields" \
-    equals "$(field_text "$game" 'txt_Zahl_Computer(1)')" "<leer>"
+    soon leer 'Erste Zahl des Computers' 'Zweite Zahl des Computers' 'Dritte Zahl des Computers'
 click_on "$game" 'txt_Zahl_Spieler(1)'
 typed 7
+# The 7 is seen in field 1 first, so that an empty field 1 below is the pair's doing.
+check "7 stands in field 1" soon feld_ist 'Ihre erste Zahl' 7
 typed 5
-check "a pair above 10 empties field 1" \
-    equals "$(field_text "$game" 'txt_Zahl_Spieler(1)')" "<leer>"
-check "and field 2" equals "$(field_text "$game" 'txt_Zahl_Spieler(2)')" "<leer>"
+check "a pair above 10 empties fields 1 and 2" soon leer 'Ihre erste Zahl' 'Ihre zweite Zahl'
 check "no game is counted for it" total_is 1
 
 # --- The statistics window ---------------------------------------------------------------------

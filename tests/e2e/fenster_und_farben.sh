@@ -9,12 +9,8 @@
 # usage: fenster_und_farben.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
 
-program=$(realpath "$1")
-artefacts=$(realpath -m "$2")
-
 # shellcheck source=x11_helfer.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
-x11_starten
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
 
 # The darkest red, green and blue found in a rectangle of a screenshot, as "r,g,b".
 darkest() { # darkest NAME X Y WIDTH HEIGHT
@@ -27,37 +23,33 @@ channel_below() { [ "$(cut -d, -f"$1" <<<"$3")" -lt "$2" ]; } # channel_below N 
 
 statistik_button() { click_on "$game" cmd_Statistik; }
 
-# Whether the second colour contrasts with the first by at least 3 : 1 (WCAG's relative
-# luminance). Colours as "r,g,b".
-contrast_3() { # contrast_3 COLOUR COLOUR
-    awk -v a="$1" -v b="$2" '
-        function lum(c, t, i, v) {
-            split(c, t, ",")
-            for (i = 1; i <= 3; i++) {
-                v = t[i] / 255
-                t[i] = v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ^ 2.4
-            }
-            return 0.2126 * t[1] + 0.7152 * t[2] + 0.0722 * t[3]
-        }
-        BEGIN { x = lum(a); y = lum(b); if (x < y) { z = x; x = y; y = z }
-                exit !((x + 0.05) / (y + 0.05) >= 3) }'
+# Whether in each pair of colours the second contrasts with the first by at least 3 : 1, by the
+# program's own formula (the focus ring's, built into the helper MORVANTIS_KONTRAST). Colours as
+# "r,g,b".
+contrast_3() { # contrast_3 COLOUR COLOUR [COLOUR COLOUR...]
+    "${MORVANTIS_KONTRAST:?no contrast helper: build the target kontrast}" 3 "$@" >/dev/null
 }
 # Whether a screenshot shows the focus ring around a control: in the middle of each side, the
 # pixels 2 and 3 outside the control are one colour that contrasts by 3 : 1 with the line next
-# to the control (1 outside) and with the face beyond (4 outside).
+# to the control (1 outside) and with the face beyond (4 outside). The 16 pixels are read at once.
 focus_ring() { # focus_ring SHOT NAME
-    local x y w h seite px py dx dy linie band1 band2 aussen
+    local x y w h seite px py dx dy k s farben punkte=() paare=()
     read -r x y w h < <(rechteck "$2") || return 1
     for seite in "$((x + w / 2)) $((y - 1)) 0 -1" "$((x + w / 2)) $((y + h)) 0 1" \
         "$((x - 1)) $((y + h / 2)) -1 0" "$((x + w)) $((y + h / 2)) 1 0"; do
         read -r px py dx dy <<<"$seite"
-        linie=$(pixel "$1" "$px" "$py")
-        band1=$(pixel "$1" $((px + dx)) $((py + dy)))
-        band2=$(pixel "$1" $((px + 2 * dx)) $((py + 2 * dy)))
-        aussen=$(pixel "$1" $((px + 3 * dx)) $((py + 3 * dy)))
-        [ "$band1" = "$band2" ] && contrast_3 "$band1" "$linie" && contrast_3 "$band1" "$aussen" ||
-            return 1
+        for k in 0 1 2 3; do
+            punkte+=("$((px + k * dx))" "$((py + k * dy))")
+        done
     done
+    mapfile -t farben < <(pixels "$1" "${punkte[@]}")
+    [ "${#farben[@]}" -eq 16 ] || return 1
+    # Per side: the line, the ring's two pixels, the face beyond.
+    for s in 0 4 8 12; do
+        [ "${farben[s + 1]}" = "${farben[s + 2]}" ] || return 1
+        paare+=("${farben[s + 1]}" "${farben[s]}" "${farben[s + 1]}" "${farben[s + 3]}")
+    done
+    contrast_3 "${paare[@]}"
 }
 # The darkest colour in a control of the layout shrunk by a margin.
 darkest_in() { # darkest_in SHOT NAME MARGIN

@@ -9,12 +9,8 @@
 # usage: hidpi.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
 
-program=$(realpath "$1")
-artefacts=$(realpath -m "$2")
-
 # shellcheck source=x11_helfer.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
-x11_starten
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
 
 faktor=
 # A length in window pixels at the current factor, rounded to the nearest pixel.

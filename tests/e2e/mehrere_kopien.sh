@@ -13,13 +13,9 @@
 # usage: mehrere_kopien.sh PROGRAM ARTEFACT_DIR ANHALTEN_BEIM_SYNC_LIBRARY
 set -uo pipefail
 
-program=$(realpath "$1")
-artefacts=$(realpath -m "$2")
-anhalten=$(realpath "$3")
-
 # shellcheck source=x11_helfer.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
-x11_starten
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
+anhalten=$(realpath "$3")
 
 datei=$workdir/Morvantis_.dat
 

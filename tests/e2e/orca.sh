@@ -11,12 +11,8 @@
 # usage: orca.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
 
-program=$(realpath "$1")
-artefacts=$(realpath -m "$2")
-
 # shellcheck source=x11_helfer.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
-x11_starten
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
 # shellcheck source=orca_helfer.sh
 source "$(dirname "${BASH_SOURCE[0]}")/orca_helfer.sh"
 

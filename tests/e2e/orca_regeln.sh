@@ -12,12 +12,8 @@
 # usage: orca_regeln.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
 
-program=$(realpath "$1")
-artefacts=$(realpath -m "$2")
-
 # shellcheck source=x11_helfer.sh
-source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
-x11_starten
+source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
 # shellcheck source=orca_helfer.sh
 source "$(dirname "${BASH_SOURCE[0]}")/orca_helfer.sh"
 
@@ -29,6 +25,8 @@ mehr_als() { # mehr_als N
     done
     return 1
 }
+# The last line of the rules: the walk ends once Orca has said it.
+letzte_zeile='^Lizenz: GNU GPL, Version 3 oder später \(GPL-3\.0-or-later\)\.$'
 # Waits until Orca has said nothing new for half a second (ten seconds at most).
 still() {
     local vorher jetzt
@@ -77,7 +75,8 @@ still
 for _ in $(seq 60); do
     vorher=$(anzahl_gesagt)
     keys Down
-    mehr_als "$vorher" || break # on the last line, Down says nothing more
+    mehr_als "$vorher" || break # a Down that says nothing ends the walk too
+    gesagt | tail -n 1 | grep -E "$letzte_zeile" >/dev/null && break
 done
 still
 # What Orca said from F1 on: the window, the view with its first line, then line by line.
@@ -91,7 +90,7 @@ check "Down: the first line of the example" zeile '^Ein Beispiel: Sie wählen 3,
 check "Down: the keys" zeile '^F1 öffnet dieses Fenster, Escape oder'
 check "Down: the version" zeile '^Morvantis, Version [0-9]+\.[0-9]+\.[0-9]+\.$'
 check "Down to the end: the licence, in one line" \
-    zeile '^Lizenz: GNU GPL, Version 3 oder später \(GPL-3\.0-or-later\)\.$'
+    zeile "$letzte_zeile"
 check "no line is said twice in a row" \
     equals "$(uniq "$artefacts/regeln.txt" | wc -l)" "$(wc -l <"$artefacts/regeln.txt")"
 check "at least ten different lines are said" \

@@ -5,7 +5,10 @@
 # Shared by the tests on a real X display (sourced, not run): checks, a display of the test's
 # own with a light window manager, starting the program, and looking at its windows from outside.
 #
-# The sourcing script sets `program` and `artefacts` first and calls `x11_starten`.
+# Every such script opens with
+#     source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh" "$@"
+# with the program and the artefact folder as its first two arguments: this sets `program` and
+# `artefacts` and starts the display, with the helpers below at hand.
 
 # shellcheck source=pruefen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/pruefen.sh"
@@ -101,7 +104,13 @@ soon() {
     done
 }
 not() { ! "$@"; }
-active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# A window is active once the window manager says so and the X server sends it the keys: the
+# manager may name its new active window a moment before it hands it the input focus, and keys
+# typed in that moment go to the window before.
+active() {
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] &&
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
 # Qt destroys a window's X window when it is closed.
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 gone() { ! viewable "$1"; }
@@ -166,6 +175,17 @@ pixel() { # pixel NAME X Y
     convert "$artefacts/$1.png" -format "%[fx:int(255*p{$2,$3}.r+0.5)],%[fx:int(255*p{$2,$3}.g+0.5)],%[fx:int(255*p{$2,$3}.b+0.5)]" info:
 }
 
+# The colours of several pixels of a screenshot, read at once, one "r,g,b" a line.
+pixels() { # pixels NAME X Y [X Y...]
+    local name=$1 format=''
+    shift
+    while [ $# -ge 2 ]; do
+        format+="%[fx:int(255*p{$1,$2}.r+0.5)],%[fx:int(255*p{$1,$2}.g+0.5)],%[fx:int(255*p{$1,$2}.b+0.5)]\n"
+        shift 2
+    done
+    convert "$artefacts/$name.png" -format "$format" info:
+}
+
 pixel_is() { equals "$(pixel "$1" "$2" "$3")" "$4"; } # pixel_is NAME X Y "r,g,b"
 # The colour of a point of a control (see punkt) in a screenshot, as "r,g,b".
 pixel_in() { # pixel_in SHOT NAME DX DY
@@ -187,3 +207,7 @@ geometry() { # geometry WINDOW: "x y width height" of the window on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
         /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}'
 }
+
+program=$(realpath "$1")
+artefacts=$(realpath -m "$2")
+x11_starten

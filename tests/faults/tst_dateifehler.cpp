@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -17,6 +16,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -44,6 +44,20 @@ void partie_gespielt(Spielmodell& modell) {
 void starten(Spielmodell& modell) {
     modell.spiel_starten();
     modell.zaehlerdatei_anlegen();
+}
+
+// The bytes this process has read so far by read calls of any kind (the kernel's count "rchar").
+std::optional<qint64> gelesene_bytes() {
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    for (const QByteArray& zeile : io.readAll().split('\n')) {
+        if (zeile.startsWith("rchar:")) {
+            return zeile.mid(6).trimmed().toLongLong();
+        }
+    }
+    return std::nullopt;
 }
 
 // What the game saw while the disk was full.
@@ -279,12 +293,15 @@ private slots:
         }
         const QDateTime geaendert = QFileInfo(dateiname).lastModified();
 
-        QElapsedTimer uhr;
-        uhr.start();
+        // What the process reads is counted by the kernel: a start that read the whole file
+        // instead of its first kilobytes shows there, however fast the disk (the time it takes
+        // is measured in bench_regeln).
+        const auto vorher = gelesene_bytes();
+        QVERIFY(vorher);
         Spielmodell modell(feste_ziehung({0, 0}));
         starten(modell);
-        const qint64 dauer = uhr.elapsed();
-        QVERIFY2(dauer < 100, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
+        const auto gelesen = *gelesene_bytes() - *vorher;
+        QVERIFY2(gelesen < 64 * 1024, qPrintable(QStringLiteral("read %1 bytes").arg(gelesen)));
         QCOMPARE(Zaehler({modell.partienstand().gewonnene_partien,
                           modell.partienstand().verlorene_partien,
                           modell.partienstand().ausgleich_partien}),

@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Anwendung.h"
 #include "Fensterbau.h"
 #include "Spielmodell.h"
 #include "frm_Morvantis.h"
@@ -21,18 +22,16 @@
 
 using namespace testhilfen;
 
-// A megabyte of text pasted into a player field must be dealt with at once, must not bring the
-// program down and must never let a game count with a number the fields do not show.
+// A megabyte of text pasted into a player field must be dealt with, must not bring the program
+// down and must never let a game count with a number the fields do not show.
 class tst_riesige_eingaben : public QObject {
     Q_OBJECT
 
-#ifdef MIT_SANITIZER
-    // The toolkit copies the pasted text many times over; AddressSanitizer's allocator hands
-    // out fresh pages for every copy of that size, which makes a paste several times slower.
-    static constexpr qint64 hoechstens_ms = 4000;
-#else
-    static constexpr qint64 hoechstens_ms = 1000;
-#endif
+    // A paste or a click that has not finished by then never will: the entry rule went
+    // through the text once per character, or worse. How long they take is measured in
+    // bench_einfuegen (a paste is under a second there); under AddressSanitizer a paste takes
+    // several times as long as in the optimised build.
+    static constexpr qint64 hoechstens_ms = 30000;
 
     std::unique_ptr<Arbeitsverzeichnis> m_ordner;
     std::unique_ptr<Spielmodell> m_modell; // outlives the window
@@ -61,8 +60,8 @@ class tst_riesige_eingaben : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        // The font substitutions that main sets up for the program.
-        fensterbau::schriftersatz_einrichten();
+        // The application-wide setup that main makes for the program.
+        fensterbau::anwendung_einrichten();
     }
 
     void init() {

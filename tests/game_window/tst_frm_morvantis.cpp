@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Anwendung.h"
 #include "Fensterbau.h"
 #include "Layout_frm_Morvantis.h"
 #include "Spielmodell.h"
@@ -33,8 +34,8 @@ class tst_frm_Morvantis : public QObject {
 private slots:
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        // The font substitutions that main sets up for the program.
-        fensterbau::schriftersatz_einrichten();
+        // The application-wide setup that main makes for the program.
+        fensterbau::anwendung_einrichten();
     }
 
     void init() {

@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Anwendung.h"
 #include "Fensterbau.h"
 #include "frm_Spielregeln.h"
 
@@ -29,7 +30,7 @@ class tst_frm_Spielregeln : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { fensterbau::schriftersatz_einrichten(); }
+    void initTestCase() { fensterbau::anwendung_einrichten(); }
 
     void init() {
         m_fenster = new frm_Spielregeln;

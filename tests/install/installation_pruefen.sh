@@ -6,11 +6,12 @@
 # the AppStream metadata (validated, then composed into a software centre's catalogue, which
 # must list the program with its icon), man on the manual pages.
 #
-# usage: installation_pruefen.sh <build dir> [cmake]
+# usage: installation_pruefen.sh <build dir> <version> [cmake]
 set -euo pipefail
 
 bau=$(cd "$1" && pwd)
-cmake=${2:-cmake}
+version=$2
+cmake=${3:-cmake}
 id=io.github.morvantis.Morvantis
 
 tmp=$(mktemp -d)
@@ -76,8 +77,8 @@ for g in 64 128; do
     file -b "$katalog/icons/morvantis/${g}x$g/$id.png" | grep -q "^PNG image data, $g x $g," ||
         fehler "the catalogue's $g px icon is missing"
 done
-grep -q '<release type="stable" version="1.0.0"' <<<"$eintraege" ||
-    fehler "the catalogue entry has no release 1.0.0"
+grep -qF "<release type=\"stable\" version=\"$version\"" <<<"$eintraege" ||
+    fehler "the catalogue entry has no release $version"
 
 # The manual pages, as man shows them: the English one found by name in section 6, the German
 # one from its file (man picks de/ only under an installed German locale, which CI lacks).

@@ -6,11 +6,12 @@
 # unpacks it and starts the program from the unpacked tree, which must create its counters file
 # without looking for an image plugin.
 #
-# usage: paket_pruefen.sh <build dir> [cpack]
+# usage: paket_pruefen.sh <build dir> <version> [cpack]
 set -euo pipefail
 
 bau=$(cd "$1" && pwd)
-cpack=${2:-cpack}
+version=$2
+cpack=${3:-cpack}
 id=io.github.morvantis.Morvantis
 
 tmp=$(mktemp -d)
@@ -46,7 +47,7 @@ fi
 
 [ "$(dpkg-deb -f "$deb" Package)" = morvantis ] || fehler "package name"
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fehler "section"
-[ "$(dpkg-deb -f "$deb" Version)" = 1.0.0-1 ] || fehler "version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fehler "version"
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fehler "architecture"
 [ "$(dpkg-deb -f "$deb" Maintainer)" = "Morvantis developers <morvantis@example.org>" ] ||
     fehler "maintainer: $(dpkg-deb -f "$deb" Maintainer)"

@@ -3,6 +3,7 @@
 
 #include "../Fensterhilfen.h"
 
+#include "Anwendung.h"
 #include "Fensterbau.h"
 #include "Layout_frm_Statistik.h"
 #include "Meldungen.h"
@@ -138,8 +139,8 @@ private slots:
     // German numbers have group separators, which the counts must not show.
     void initTestCase() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        // The font substitutions that main sets up for the program.
-        fensterbau::schriftersatz_einrichten();
+        // The application-wide setup that main makes for the program.
+        fensterbau::anwendung_einrichten();
     }
 
     void init() {
