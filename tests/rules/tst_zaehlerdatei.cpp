@@ -3,7 +3,6 @@
 
 #include "../Testhilfen.h"
 
-#include "Spiel.h"
 #include "Zaehlerdatei.h"
 
 #include <QtTest>
@@ -214,9 +213,64 @@ QString acl_setzen(const QStringList& argumente) {
                                    : QString::fromLocal8Bit(setfacl.readAllStandardError());
 }
 
-Zaehler zaehler_von(const Spiel& spiel) {
-    const auto& stand = spiel.partienstand();
-    return {stand.gewonnene_partien, stand.verlorene_partien, stand.ausgleich_partien};
+// One running copy of the game as far as its counters file goes: the counts it shows, the games
+// it has not saved yet (kept and passed again with the next save), and a clearing not saved yet.
+// Each game here is a won one.
+class Kopie {
+public:
+    explicit Kopie(Zaehlerdatei datei = Zaehlerdatei()) : m_datei(std::move(datei)) {}
+
+    void spiel_starten() { m_stand = m_datei.zaehler_laden_oder_anlegen(); }
+    void partie_werten() {
+        ++m_stand[0];
+        ++m_ungespeichert[0];
+        sichern();
+    }
+    void partien_loeschen() {
+        m_stand = {};
+        m_ungespeichert = {};
+        m_loeschen = true;
+        sichern();
+    }
+    bool zaehler_nachlesen() {
+        const auto gelesen = m_datei.zaehler_nachlesen();
+        if (!gelesen) {
+            return false;
+        }
+        m_stand = Zaehlertext::summe(*gelesen, m_ungespeichert);
+        return true;
+    }
+    const Zaehler& zaehler() const { return m_stand; }
+    std::int64_t gewonnen() const { return m_stand[0]; }
+    Hindernis speicherhindernis() const { return m_hindernis; }
+
+private:
+    void sichern() {
+        std::optional<Zaehler> gespeichert;
+        if (m_loeschen) {
+            if (m_datei.zaehler_schreiben(m_ungespeichert)) {
+                gespeichert = m_ungespeichert;
+            }
+        } else {
+            gespeichert = m_datei.partien_hinzufuegen(m_ungespeichert);
+        }
+        if (gespeichert) {
+            m_stand = *gespeichert;
+            m_ungespeichert = {};
+            m_loeschen = false;
+        }
+        m_hindernis = m_datei.hindernis();
+    }
+
+    Zaehlerdatei m_datei;
+    Zaehler m_stand{};
+    Zaehler m_ungespeichert{};
+    bool m_loeschen = false;
+    Hindernis m_hindernis = Hindernis::keins;
+};
+
+Zaehler zaehler_von(const Kopie& kopie) {
+    return kopie.zaehler();
 }
 
 } // namespace
@@ -308,16 +362,16 @@ private slots:
     void unlesbare_zaehler_werden_nicht_ueberschrieben() {
         const QByteArray unlesbar = QByteArrayLiteral("5\r\nzwei\r\n1\r\n");
         QVERIFY(datei_schreiben(dateiname, unlesbar));
-        Spiel spiel(feste_ziehung({0, 0}));
+        Kopie spiel;
         spiel.spiel_starten();
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 5);
-        spiel.partie_werten(gewinnzahlen());
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 6);
+        QCOMPARE(spiel.gewonnen(), 5);
+        spiel.partie_werten();
+        QCOMPARE(spiel.gewonnen(), 6);
         QCOMPARE(dateiinhalt(dateiname), unlesbar);
 
         spiel.partien_loeschen();
         QCOMPARE(dateiinhalt(dateiname), drei_nullen);
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
     }
 
@@ -344,12 +398,12 @@ private slots:
         }
         const auto vorher = QFileInfo(dateiname);
 
-        Spiel spiel(feste_ziehung({0, 0}));
+        Kopie spiel;
         spiel.spiel_starten();
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         spiel.partien_loeschen();
-        spiel.partie_werten(gewinnzahlen());
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 1);
+        spiel.partie_werten();
+        QCOMPARE(spiel.gewonnen(), 1);
 
         const QFileInfo nachher(dateiname);
         QCOMPARE(nachher.isSymLink(), vorher.isSymLink());
@@ -362,10 +416,10 @@ private slots:
     void verweis_auf_datei() {
         QVERIFY(datei_schreiben(QStringLiteral("echt.dat"), QByteArrayLiteral("4\r\n0\r\n0\r\n")));
         QVERIFY(QFile::link(QStringLiteral("echt.dat"), dateiname));
-        Spiel spiel(feste_ziehung({0, 0}));
+        Kopie spiel;
         spiel.spiel_starten();
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 4);
-        spiel.partie_werten(gewinnzahlen());
+        QCOMPARE(spiel.gewonnen(), 4);
+        spiel.partie_werten();
         QVERIFY(QFileInfo(dateiname).isSymLink());
         QCOMPARE(dateiinhalt(QStringLiteral("echt.dat")), QByteArrayLiteral("5\r\n0\r\n0\r\n"));
     }
@@ -373,17 +427,16 @@ private slots:
     // Several copies of the game share one file: each game is added to what the file holds, so
     // none is lost, whatever order the copies play in.
     void mehrere_kopien_verzahnt() {
-        std::vector<std::unique_ptr<Spiel>> kopien;
+        std::vector<std::unique_ptr<Kopie>> kopien;
         for (int i = 0; i < 3; ++i) {
-            kopien.push_back(std::make_unique<Spiel>(feste_ziehung({0, 0})));
+            kopien.push_back(std::make_unique<Kopie>());
             kopien.back()->spiel_starten();
         }
         for (int runde = 1; runde <= 20; ++runde) {
             for (std::size_t i = 0; i < kopien.size(); ++i) {
-                kopien[i]->partie_werten(gewinnzahlen());
+                kopien[i]->partie_werten();
                 // Each copy shows the file's totals after its game.
-                QCOMPARE(kopien[i]->partienstand().gewonnene_partien,
-                         std::int64_t((runde - 1) * 3 + int(i) + 1));
+                QCOMPARE(kopien[i]->gewonnen(), std::int64_t((runde - 1) * 3 + int(i) + 1));
             }
         }
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("60\r\n0\r\n0\r\n"));
@@ -392,23 +445,23 @@ private slots:
     // A clearing in one copy clears for all: the next game of another starts from zero. An edit
     // by hand while a copy runs is kept: the next game adds to it.
     void loeschen_und_aenderung_von_hand_gelten_fuer_alle() {
-        Spiel a(feste_ziehung({0, 0}));
-        Spiel b(feste_ziehung({0, 0}));
+        Kopie a;
+        Kopie b;
         a.spiel_starten();
         b.spiel_starten();
         for (int i = 0; i < 3; ++i) {
-            a.partie_werten(gewinnzahlen());
-            b.partie_werten(gewinnzahlen());
+            a.partie_werten();
+            b.partie_werten();
         }
         a.partien_loeschen();
         QCOMPARE(dateiinhalt(dateiname), drei_nullen);
         QVERIFY(b.zaehler_nachlesen());
         QCOMPARE(zaehler_von(b), (Zaehler{0, 0, 0}));
-        b.partie_werten(gewinnzahlen());
+        b.partie_werten();
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
         QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("10\r\n4\r\n2\r\n")));
-        a.partie_werten(gewinnzahlen());
+        a.partie_werten();
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("11\r\n4\r\n2\r\n"));
         QCOMPARE(zaehler_von(a), (Zaehler{11, 4, 2}));
     }
@@ -417,22 +470,21 @@ private slots:
     // that holds it for longer than a moment (here: stopped) costs the game's save, not the
     // player's time; once it goes on and ends, the next save takes everything.
     void sperre_einer_anderen_kopie() {
-        Spiel spiel(feste_ziehung({0, 0}));
+        Kopie spiel;
         spiel.spiel_starten();
 
         auto kopie_im_schreiben_anhalten = [](int signal) {
             const pid_t kind = ::fork();
             if (kind == 0) {
                 ::alarm(60);
-                Spiel kopie(feste_ziehung({0, 0}),
-                            Zaehlerdatei(Zaehlerdatei::standard_name,
+                Kopie kopie(Zaehlerdatei(Zaehlerdatei::standard_name,
                                          [signal](Zaehlerdatei::Schritt schritt) {
                                              if (schritt == Zaehlerdatei::Schritt::gesperrt) {
                                                  ::raise(signal);
                                              }
                                          }));
                 kopie.spiel_starten();
-                kopie.partie_werten(gewinnzahlen());
+                kopie.partie_werten();
                 ::_exit(kopie.speicherhindernis() == Hindernis::keins ? 0 : 1);
             }
             int status = 0;
@@ -446,7 +498,7 @@ private slots:
         QVERIFY(QFile::exists(dateiname + QStringLiteral(".lock")));
         QElapsedTimer uhr;
         uhr.start();
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         QVERIFY2(uhr.elapsed() < 2000, qPrintable(QStringLiteral("took %1 ms").arg(uhr.elapsed())));
         QCOMPARE(spiel.speicherhindernis(), Hindernis::keins);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
@@ -455,11 +507,11 @@ private slots:
         const auto [angehalten, halt_status] = kopie_im_schreiben_anhalten(SIGSTOP);
         QVERIFY(WIFSTOPPED(halt_status));
         uhr.restart();
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         const qint64 gewartet = uhr.elapsed();
         QVERIFY2(gewartet < 2000, qPrintable(QStringLiteral("waited %1 ms").arg(gewartet)));
         QCOMPARE(spiel.speicherhindernis(), Hindernis::belegt);
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 2);
+        QCOMPARE(spiel.gewonnen(), 2);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
         // It goes on, saves its game and ends; the next game saves this copy's unsaved game
@@ -469,10 +521,10 @@ private slots:
         QCOMPARE(::waitpid(angehalten, &ende_status, 0), angehalten);
         QVERIFY(WIFEXITED(ende_status) && WEXITSTATUS(ende_status) == 0);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("2\r\n0\r\n0\r\n"));
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         QCOMPARE(spiel.speicherhindernis(), Hindernis::keins);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("4\r\n0\r\n0\r\n"));
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 4);
+        QCOMPARE(spiel.gewonnen(), 4);
     }
 
     void als_gewoehnlicher_nutzer_data() {
@@ -548,13 +600,13 @@ private slots:
         const QString verweis_vorher = modus(dateiname);
 
         const int nach_partie = als_niemand([&](const auto&) {
-            Spiel spiel(feste_ziehung({0, 0}));
+            Kopie spiel;
             spiel.spiel_starten();
             if (zaehler_von(spiel) != beim_start) {
                 return 100;
             }
-            spiel.partie_werten(gewinnzahlen());
-            if (spiel.partienstand().gewonnene_partien != beim_start[0] + 1) {
+            spiel.partie_werten();
+            if (spiel.gewonnen() != beim_start[0] + 1) {
                 return 101;
             }
             return int(spiel.speicherhindernis());
@@ -564,7 +616,7 @@ private slots:
         QCOMPARE(modus(beobachtet), modus_vorher);
 
         const int nach_clear = als_niemand([&](const auto&) {
-            Spiel spiel(feste_ziehung({0, 0}));
+            Kopie spiel;
             spiel.spiel_starten();
             spiel.partien_loeschen();
             return int(spiel.speicherhindernis());
@@ -615,9 +667,9 @@ private slots:
             QVERIFY(besitzer_setzen(QStringLiteral("weg"), uid_t(besitzer)));
         }
         const pid_t spieler = als_nutzer_starten(niemand, [] {
-            Spiel spiel(feste_ziehung({0, 0}));
+            Kopie spiel;
             spiel.spiel_starten();
-            spiel.partie_werten(gewinnzahlen());
+            spiel.partie_werten();
             return int(spiel.speicherhindernis());
         });
         QCOMPARE(beenden_abwarten(spieler), hindernis);
@@ -642,13 +694,13 @@ private slots:
 
         const int ergebnis = als_niemand(
             [](const auto& halt) {
-                Spiel spiel(feste_ziehung({0, 0}));
+                Kopie spiel;
                 spiel.spiel_starten();
-                if (spiel.partienstand().gewonnene_partien != 4) {
+                if (spiel.gewonnen() != 4) {
                     return 100;
                 }
                 halt();
-                spiel.partie_werten(gewinnzahlen());
+                spiel.partie_werten();
                 const int nach_partie = int(spiel.speicherhindernis());
                 spiel.partien_loeschen();
                 return nach_partie * 10 + int(spiel.speicherhindernis());
@@ -687,7 +739,7 @@ private slots:
             for (int start = 0; start < 200; ++start) {
                 QElapsedTimer uhr;
                 uhr.start();
-                Spiel spiel(feste_ziehung({0, 0}));
+                Kopie spiel;
                 spiel.spiel_starten();
                 langsamste_ms = std::max(langsamste_ms, uhr.elapsed());
             }
@@ -742,10 +794,10 @@ private slots:
             }
         }
         const int gespielt = als_niemand([](const auto&) {
-            Spiel spiel(feste_ziehung({0, 0}));
+            Kopie spiel;
             spiel.spiel_starten();
             for (int i = 0; i < 300; ++i) {
-                spiel.partie_werten(gewinnzahlen());
+                spiel.partie_werten();
             }
             return 0;
         });
@@ -1049,11 +1101,21 @@ private slots:
         QTest::newRow("ohne letztes Zeilenende") << QByteArrayLiteral("5\r\n2\r\n1") << neue_werte;
         QTest::newRow("Byte-Order-Mark und Rest")
             << QByteArrayLiteral("\xEF\xBB\xBF") + drei_werte + "x" << neue_werte + "x";
-        QTest::newRow("genau 4 KiB")
-            << drei_werte + QByteArray(4096 - 9, 'n') << neue_werte + QByteArray(4096 - 9, 'n');
+        // The game reads back all it writes: counts of any size and the longest rest it keeps.
+        const auto rest = [](std::size_t laenge) {
+            return QByteArray(qsizetype(laenge), 'n');
+        };
+        const std::size_t groesster = Zaehlerdatei::groesster_rest;
         QTest::newRow("4 KiB und ein Byte")
-            << drei_werte + QByteArray(4096 - 8, 'n') << QByteArray();
-        QTest::newRow("5000 Bytes Rest") << drei_werte + QByteArray(5000, 'n') << QByteArray();
+            << drei_werte + rest(4096 - 8) << neue_werte + rest(4096 - 8);
+        QTest::newRow("5000 Bytes Rest") << drei_werte + rest(5000) << neue_werte + rest(5000);
+        QTest::newRow("längster Rest")
+            << drei_werte + rest(groesster) << neue_werte + rest(groesster);
+        QTest::newRow("Rest ein Byte zu lang") << drei_werte + rest(groesster + 1) << QByteArray();
+        QTest::newRow("länger als gelesen")
+            << drei_werte + rest(Zaehlerdatei::hoechste_lesemenge) << QByteArray();
+        QTest::newRow("5000 Leerzeichen vor dem ersten Wert")
+            << QByteArray(5000, ' ') + drei_werte << neue_werte;
     }
 
     // What follows the third value stays when a game rewrites the counts; a file longer than is
@@ -1092,9 +1154,10 @@ private slots:
     void ordner_fehlt() {
         Zaehlerdatei datei(std::filesystem::path("fehlt") / Zaehlerdatei::standard_name);
         QCOMPARE(datei.zaehler_laden_oder_anlegen(), (Zaehler{0, 0, 0}));
-        QCOMPARE(datei.hindernis(), Hindernis::ordner_gesperrt);
+        QCOMPARE(datei.hindernis(), Hindernis::ordner_fehlt);
         QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::nullopt);
-        QCOMPARE(datei.hindernis(), Hindernis::ordner_gesperrt);
+        QCOMPARE(datei.hindernis(), Hindernis::ordner_fehlt);
+        QVERIFY(!Zaehlerdatei::voruebergehend(datei.hindernis()));
         QCOMPARE(datei.kennung().vorhanden, false);
         QCOMPARE(dateien(), QStringList());
     }
