@@ -62,8 +62,17 @@ public:
     static bool voruebergehend(Hindernis hindernis);
 
     // The steps of a write, in order, for an observer that watches writes (tests stop or kill a
-    // write in the middle of one), and the reading that follows another copy's changes.
-    enum class Schritt { gesperrt, geoeffnet, geschrieben, umbenannt, fertig, nachgelesen };
+    // write in the middle of one), and the reading that follows another copy's changes. At
+    // `benannt` the new file has a name of its own beside the old one (not with every backend).
+    enum class Schritt {
+        gesperrt,
+        geoeffnet,
+        geschrieben,
+        umbenannt,
+        fertig,
+        nachgelesen,
+        benannt
+    };
     using Beobachter = std::function<void(Schritt)>;
 
     // What the file's name holds now, cheap to compare: a change of identity, size or time says

@@ -79,6 +79,7 @@ Versuch versuchen(const Befund& befund, Sperre& sperre, const std::string& text,
             return Versuch::mit_namen_wiederholen;
         }
     }
+    melden(beobachter, Schritt::benannt);
     if (::renameat(ordner, neu.name.c_str(), ordner, ort.name.c_str()) != 0) {
         return aufgeben(anlegefehler(errno));
     }
