@@ -543,6 +543,7 @@ private slots:
 
     // A link to a regular file is read and written through; the link itself stays.
     void verweis_auf_datei() {
+        NUR_POSIX("a link at the file's name is refused");
         QVERIFY(datei_schreiben(QStringLiteral("echt.dat"), QByteArrayLiteral("4\r\n0\r\n0\r\n")));
         QVERIFY(QFile::link(QStringLiteral("echt.dat"), dateiname));
         Kopie spiel;
@@ -692,6 +693,7 @@ private slots:
         QFETCH(int, hindernis);
         QFETCH(QString, beobachtet);
         QFETCH(QByteArray, nach_loeschen);
+        NUR_POSIX("file ownership is not looked at");
         if (::geteuid() != 0) {
             QSKIP("needs root to set up files of another user");
         }
@@ -783,6 +785,7 @@ private slots:
         QFETCH(int, besitzer);
         QFETCH(int, hindernis);
         QFETCH(QByteArray, danach);
+        NUR_POSIX("a link at the file's name is refused");
         if (::geteuid() != 0) {
             QSKIP("needs root to act as other users");
         }
@@ -811,6 +814,7 @@ private slots:
     // A link that is the player's own at start and is then re-pointed by another user to the
     // player's private file: no later game or clearing writes through it.
     void verweis_nach_dem_start_umgebogen() {
+        NUR_POSIX("a link at the file's name is refused");
         if (::geteuid() != 0) {
             QSKIP("needs root to act as another user");
         }
@@ -849,6 +853,7 @@ private slots:
     // Another user swaps a pipe and a regular file in turn under the file's name while the
     // game starts again and again: no start waits for the pipe.
     void pipe_beim_start_eingetauscht() {
+        NUR_POSIX("a pipe swapped in at the name blocks QFile");
         if (::geteuid() != 0) {
             QSKIP("needs root to act as another user");
         }
@@ -964,7 +969,9 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(qPrintable(dateiname), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), nachher);
-        QCOMPARE(st.st_gid, gruppe);
+        if (!portabel) { // QSaveFile keeps the permission bits only
+            QCOMPARE(st.st_gid, gruppe);
+        }
     }
 
     void namenstausch_beim_lesen_data() {
@@ -987,6 +994,7 @@ private slots:
         QFETCH(uint, spieler);
         QFETCH(uint, angreifer);
         QFETCH(uint, gruppe);
+        NUR_POSIX("names are resolved at each call");
         if (::geteuid() != 0) {
             QSKIP("needs root to act as other users");
         }
@@ -1092,6 +1100,9 @@ private slots:
     void sperrdatei_im_weg() {
         QFETCH(QString, art);
         QFETCH(int, hindernis);
+        if (art == QLatin1String("fremde_datei") || art == QLatin1String("rmlock")) {
+            NUR_POSIX("QLockFile takes over or refuses such a lock file as a lock of its own");
+        }
         const bool fremd = art.startsWith(QLatin1String("fremde"));
         if (fremd && ::geteuid() != 0) {
             QSKIP("needs root to set up files of another user");
@@ -1192,6 +1203,7 @@ private slots:
     void zugriffsliste_bleibt() {
         QFETCH(QString, datei_acl);
         QFETCH(QString, ordner_standard);
+        NUR_POSIX("ACLs are not looked at");
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty(),
                  "setfacl is missing (Debian package acl)");
         QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n")));
@@ -1300,6 +1312,7 @@ private slots:
     // The cheap look at the file tells a change of content from none, through the player's own
     // link too.
     void kennung() {
+        NUR_POSIX("a link at the file's name is refused");
         Zaehlerdatei datei;
         QCOMPARE(datei.kennung().vorhanden, false);
         datei.zaehler_laden_oder_anlegen();
@@ -1548,6 +1561,9 @@ private slots:
     void reste_eines_abgebrochenen_schreibens() {
         QFETCH(int, schritt);
         QFETCH(bool, laufzeitordner);
+        if (Schritt(schritt) == Schritt::benannt) {
+            NUR_POSIX("QSaveFile names its temporary file without telling");
+        }
         std::optional<Laufzeitordner> laufzeit;
         if (laufzeitordner) {
             NUR_POSIX("its lock is QLockFile's beside the file");
