@@ -251,12 +251,12 @@ bool Zaehlerdatei::zaehler_schreiben(const Zaehler& zaehler) {
 
 std::optional<Zaehler> Zaehlerdatei::zaehler_loeschen(const Zaehler& gesehen,
                                                       const Zaehler& zuwachs) {
-    const Zaehler neu_dazu = ohne(zuwachs, m_unbestaetigt);
+    const Zaehler alles_gesehen = Zaehlertext::summe(gesehen, m_unbestaetigt);
     const auto ausgang = aendern(
         m_pfad,
         [&](const Befund& befund, Hindernis&) -> std::optional<Zaehler> {
             const Zaehler jetzt = lesbar(befund) ? befund.gelesen.inhalt.zaehler : Zaehler{};
-            return Zaehlertext::summe(ohne(jetzt, gesehen), neu_dazu);
+            return Zaehlertext::summe(ohne(jetzt, alles_gesehen), zuwachs);
         },
         false, m_drei_gesehen, m_beobachter, m_wartezeit);
     merken(ausgang.hindernis, geschrieben(ausgang), ausgang.ungesichert, zuwachs);

@@ -144,7 +144,9 @@ public:
     // what the file holds now less `gesehen` (never below 0), plus `zuwachs`, the three values
     // alone: games that any copy saved after the clearing was asked for stay. A file whose counts
     // cannot be read counts as zeros. Returns the counts the file now holds, or nothing when they
-    // could not be saved (hindernis() says why).
+    // could not be saved (hindernis() says why). Games that partien_hinzufuegen() put in the file
+    // but reported as unsaved (only the folder flush failed) count as seen: the caller, which
+    // still held them, clears them with the rest.
     std::optional<Zaehler> zaehler_loeschen(const Zaehler& gesehen, const Zaehler& zuwachs);
 
     // Why the last call that writes could not save, or Hindernis::keins after it did.
