@@ -1307,6 +1307,18 @@ private slots:
         QVERIFY(!Zaehlerdatei::voruebergehend(datei.hindernis()));
         QCOMPARE(datei.kennung().vorhanden, false);
         QCOMPARE(dateien(), QStringList());
+
+        // The working folder removed while the game runs in it.
+        QVERIFY(QDir().mkdir(QStringLiteral("weg")));
+        const QString vorher = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral("weg")));
+        QVERIFY(QDir(vorher).rmdir(QStringLiteral("weg")));
+        Zaehlerdatei im_geloeschten;
+        const auto gespeichert = im_geloeschten.partien_hinzufuegen({1, 0, 0});
+        const auto hindernis = im_geloeschten.hindernis();
+        QVERIFY(QDir::setCurrent(vorher));
+        QCOMPARE(gespeichert, std::nullopt);
+        QCOMPARE(hindernis, Hindernis::ordner_fehlt);
     }
 
     // The cheap look at the file tells a change of content from none, through the player's own
