@@ -71,10 +71,14 @@ Deskriptor laufzeitordner() {
 // now. Anything at that name but a small regular file of the player's is refused.
 Hindernis sperrdatei_oeffnen(int ordner, const std::string& name, Deskriptor& fd, bool& neu) {
     constexpr int art = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    fd = Deskriptor(::openat(ordner, name.c_str(), art | O_CREAT | O_EXCL, 0600));
-    neu = fd.gueltig();
-    if (!neu && errno == EEXIST) {
-        fd = Deskriptor(::openat(ordner, name.c_str(), art));
+    fd = Deskriptor(::openat(ordner, name.c_str(), art));
+    neu = false;
+    if (!fd.gueltig() && errno == ENOENT) {
+        fd = Deskriptor(::openat(ordner, name.c_str(), art | O_CREAT | O_EXCL, 0600));
+        neu = fd.gueltig();
+        if (!neu && errno == EEXIST) { // another copy made it just now
+            fd = Deskriptor(::openat(ordner, name.c_str(), art));
+        }
     }
     if (!fd.gueltig()) {
         const int fehler = errno;
