@@ -42,6 +42,14 @@ QString als_qstring(const fs::path& pfad) {
     return QString::fromStdU16String(pfad.u16string());
 }
 
+// Whether the folder the file lies in is there; a working folder that was removed has no path.
+bool ordner_da(const QFileInfo& info) {
+    if (info.isRelative() && QDir::currentPath().isEmpty()) {
+        return false;
+    }
+    return QFileInfo(info.absolutePath()).isDir();
+}
+
 Kennung kennung_aus(const QFileInfo& info) {
     Kennung kennung;
     kennung.vorhanden = true;
@@ -58,7 +66,7 @@ Befund untersuchen(const fs::path& pfad, bool lesen) {
     befund.ort.reset(new Ort{pfad});
     const QFileInfo info(als_qstring(pfad));
     if (!info.exists() && !info.isSymLink()) {
-        befund.art = QFileInfo(info.absolutePath()).isDir() ? Art::fehlt : Art::ordner_fehlt;
+        befund.art = ordner_da(info) ? Art::fehlt : Art::ordner_fehlt;
         return befund;
     }
     if (info.isSymLink() || !info.isFile()) {
@@ -105,12 +113,12 @@ Hindernis sperren(const Befund& befund, const Wartezeit& wartezeit, Sperrhalter&
             sperre = std::move(neue);
             return Hindernis::keins;
         }
-        if (neue->datei->error() == QLockFile::PermissionError) {
-            return QFileInfo(info.absolutePath()).isDir() ? Hindernis::ordner_gesperrt
-                                                          : Hindernis::ordner_fehlt;
-        }
         if (neue->datei->error() != QLockFile::LockFailedError) {
-            return Hindernis::schreibfehler;
+            if (!ordner_da(info)) {
+                return Hindernis::ordner_fehlt;
+            }
+            return neue->datei->error() == QLockFile::PermissionError ? Hindernis::ordner_gesperrt
+                                                                      : Hindernis::schreibfehler;
         }
         if (!rueckzug.warten()) {
             return Hindernis::belegt;
@@ -124,10 +132,11 @@ Ersetzung ersetzen(const Befund& befund, Sperre&, const std::string& text,
     const QString name = als_qstring(befund.ort->pfad);
     QSaveFile datei(name);
     if (!datei.open(QIODevice::WriteOnly)) {
-        const QFileInfo ordner(QFileInfo(name).absolutePath());
-        ersetzung.hindernis = !ordner.isDir()       ? Hindernis::ordner_fehlt
-                              : ordner.isWritable() ? Hindernis::schreibfehler
-                                                    : Hindernis::ordner_gesperrt;
+        const QFileInfo info(name);
+        ersetzung.hindernis = !ordner_da(info) ? Hindernis::ordner_fehlt
+                              : QFileInfo(info.absolutePath()).isWritable()
+                                  ? Hindernis::schreibfehler
+                                  : Hindernis::ordner_gesperrt;
         return ersetzung;
     }
     melden(beobachter, Schritt::geoeffnet);
