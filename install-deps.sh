@@ -5,12 +5,14 @@
 # that are not installed yet. Needs root (or sudo) only when something is missing.
 set -euo pipefail
 
-run_packages=(cmake g++ ninja-build qt6-base-dev qt6-translations-l10n fonts-liberation2)
+# libacl1-dev: the counters file carries its access ACL over to the new file.
+run_packages=(cmake g++ ninja-build qt6-base-dev libacl1-dev qt6-translations-l10n fonts-liberation2)
 # librsvg2-bin: rsvg-convert makes the large icons from the SVG (the test and install builds);
-# qt6-image-formats-plugins reads the macOS icon file back; clang-format checks the formatting.
+# qt6-image-formats-plugins reads the macOS icon file back; clang-format checks the formatting;
+# fuse3, fusefat and dosfstools: the counters file is saved on FAT through FUSE.
 test_packages=(librsvg2-bin qt6-image-formats-plugins clang-format xvfb xauth xdotool x11-utils imagemagick
     openbox weston qt6-wayland clang libclang-rt-14-dev dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca
-    qt6-gtk-platformtheme strace acl)
+    qt6-gtk-platformtheme strace acl fuse3 fusefat dosfstools)
 # The programs that meet an installation: desktop entry, software centre catalogue, manual pages,
 # the Debian package (dpkg-dev for cpack's dpkg-shlibdeps, binutils for readelf) and the licences.
 install_check_packages=(desktop-file-utils appstream appstream-compose man-db dpkg-dev binutils file lintian reuse)

@@ -19,6 +19,12 @@ cmake --preset asan
 cmake --build build/asan
 ctest --preset asan
 
+# The counters file on QSaveFile and QLockFile alone, as platforms without POSIX calls build it:
+# its unit tests (what only the POSIX store guarantees is skipped there).
+cmake --preset portabel
+cmake --build --preset portabel
+ctest --preset portabel
+
 # Short libFuzzer runs (10 s each) of the counters file reader and of the number text.
 cmake --preset fuzz
 cmake --build build/fuzz

@@ -5,6 +5,7 @@
 
 #include "Zaehlertext.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -29,10 +30,10 @@
 //
 // On POSIX systems the folder is opened once per call and every name in it is worked on through
 // that descriptor, never resolved twice: a name swapped for a link by someone else who may
-// write the folder can never send the data elsewhere. The lock is a kernel lock on
-// "<name>.lock", which the kernel drops when its holder ends, so no lock is ever left behind;
-// the lock file's content is never read and the file is never removed. Elsewhere QSaveFile and
-// QLockFile do the same by name.
+// write the folder can never send the data elsewhere. The lock is a kernel lock on a file in the
+// player's runtime folder (beside the file only where there is none), which the kernel drops
+// when its holder ends. Built with MORVANTIS_PORTABLE_STORE, QSaveFile and QLockFile do the same
+// by name. docs/zaehlerdatei.md says what holds with which.
 class Zaehlerdatei {
 public:
     using Zaehler = Zaehlertext::Zaehler;
@@ -61,8 +62,17 @@ public:
     static bool voruebergehend(Hindernis hindernis);
 
     // The steps of a write, in order, for an observer that watches writes (tests stop or kill a
-    // write in the middle of one), and the reading that follows another copy's changes.
-    enum class Schritt { gesperrt, geoeffnet, geschrieben, umbenannt, fertig, nachgelesen };
+    // write in the middle of one), and the reading that follows another copy's changes. At
+    // `benannt` the new file has a name of its own beside the old one (not with every backend).
+    enum class Schritt {
+        gesperrt,
+        geoeffnet,
+        geschrieben,
+        umbenannt,
+        fertig,
+        nachgelesen,
+        benannt
+    };
     using Beobachter = std::function<void(Schritt)>;
 
     // What the file's name holds now, cheap to compare: a change of identity, size or time says
@@ -81,12 +91,29 @@ public:
     // No sensible counters file is longer: three values and their blanks, and a note or two.
     // Reading stops here. A value that does not end within this many bytes is unreadable; a
     // longer file is never rewritten by a game.
-    static constexpr std::size_t hoechste_lesemenge = 4096;
+    static constexpr std::size_t hoechste_lesemenge = 16384;
+
+    // What follows the third value is carried over by a game only up to this length, so that
+    // everything a game writes (the counts, however large, and the rest) is read back whole.
+    static constexpr std::size_t groesster_rest = hoechste_lesemenge - Zaehlertext::laengster_text;
+
+    // A file whose counts were three values a moment ago, and that now holds fewer and was
+    // changed within this time, is being written by another program: it is not taken as zeros.
+    static constexpr std::chrono::milliseconds beruhigung{1000};
+
+    // How long a change waits for another copy's lock, and the pauses between its tries: the
+    // first pause short, each next one twice as long up to the longest.
+    struct Wartezeit {
+        std::chrono::milliseconds laengste{100};
+        std::chrono::microseconds erste_pause{1000};
+        std::chrono::microseconds laengste_pause{16000};
+    };
 
     // A lock file larger than this is none of ours (a lock file stays empty): it is refused.
     static constexpr std::int64_t groesste_sperrdatei = 4096;
 
     explicit Zaehlerdatei(std::filesystem::path pfad = standard_name, Beobachter beobachter = {});
+    Zaehlerdatei(std::filesystem::path pfad, Beobachter beobachter, Wartezeit wartezeit);
 
     // Reads the three counters; creates the file with three zeros if there is none. Counts that
     // could not be read are returned as far as they could, the rest as 0.
@@ -102,7 +129,11 @@ public:
     // Under the lock: reads the file, adds `zuwachs` to what it holds and writes the sum,
     // followed by whatever the file held after its third value. A missing file counts as zeros.
     // Returns the counts the file now holds, or nothing when they could not be saved
-    // (hindernis() says why); the file is then left as it was.
+    // (hindernis() says why); the file is then left as it was, but for one case: when the file
+    // was put in place and only flushing its folder failed (Hindernis::schreibfehler), the games
+    // are in the file but may not survive a power cut. The caller keeps them and passes them
+    // again with the next call, as for any failure; this object knows they are in the file and
+    // does not count them twice.
     std::optional<Zaehler> partien_hinzufuegen(const Zaehler& zuwachs);
 
     // Under the lock: replaces whatever the file holds with the given counters alone. Returns
@@ -113,7 +144,9 @@ public:
     // what the file holds now less `gesehen` (never below 0), plus `zuwachs`, the three values
     // alone: games that any copy saved after the clearing was asked for stay. A file whose counts
     // cannot be read counts as zeros. Returns the counts the file now holds, or nothing when they
-    // could not be saved (hindernis() says why).
+    // could not be saved (hindernis() says why). Games that partien_hinzufuegen() put in the file
+    // but reported as unsaved (only the folder flush failed) count as seen: the caller, which
+    // still held them, clears them with the rest.
     std::optional<Zaehler> zaehler_loeschen(const Zaehler& gesehen, const Zaehler& zuwachs);
 
     // Why the last call that writes could not save, or Hindernis::keins after it did.
@@ -130,8 +163,20 @@ public:
     const std::filesystem::path& pfad() const { return m_pfad; }
 
 private:
+    // Takes in what a change did: the obstacle, the file as written (if it was), whether only
+    // flushing its folder failed, and the games the change added.
+    void merken(Hindernis hindernis, const std::optional<Kennung>& geschrieben, bool ungesichert,
+                const Zaehler& zuwachs);
+
     std::filesystem::path m_pfad;
     Beobachter m_beobachter;
+    Wartezeit m_wartezeit;
     Hindernis m_hindernis = Hindernis::keins;
     Kennung m_gesehen;
+    // The file last read or written held three values: one that now holds fewer may be in the
+    // middle of being written by another program.
+    bool m_drei_gesehen = false;
+    // Games written into the file whose folder could not be flushed: the caller passes them
+    // again, and they are not added twice.
+    Zaehler m_unbestaetigt{};
 };

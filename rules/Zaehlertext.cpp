@@ -87,6 +87,7 @@ Inhalt lesen(std::string_view text) {
             break;
         }
         zaehler = *wert;
+        ++inhalt.werte;
     }
     inhalt.ende = pos;
     return inhalt;

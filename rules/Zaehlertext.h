@@ -23,11 +23,16 @@ struct Inhalt {
     Zaehler zaehler{};
     bool alles_lesbar = true;
     std::size_t ende = 0;
+    std::size_t werte = 0; // how many values were found, readable or not (at most three)
 };
 
+// The longest text schreiben() makes for three counts: each up to 19 digits and its CR LF.
+inline constexpr std::size_t laengster_text = 3 * (19 + 2);
+
 // Reads the first three values. A byte order mark in front is skipped. Each value ends at a
-// comma or a line end (CR LF, CR or LF); blanks and empty lines before a value and blanks after
-// its digits are skipped. A value is readable when it is plain digits within the int64 range.
+// comma or a line end (CR LF, CR or LF); blanks and empty lines before a value, however many,
+// and blanks after its digits are skipped. A value is readable when it is plain digits within the
+// int64 range.
 Inhalt lesen(std::string_view text);
 
 // The file's text for the given counters, followed by `rest` unchanged.

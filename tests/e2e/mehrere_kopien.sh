@@ -120,11 +120,15 @@ check "copy 3's game after the clearing is the only one in the file" wait_total 
 check "and shows in copy 1's chart" \
     stats_shot_until "${stats[0]}" kopie1-nach-partie not chart_empty kopie1-nach-partie
 
-# Whether some process holds a kernel lock on the lock file beside the counters file.
+# Whether some process holds a kernel lock on the counters file's lock file: in the runtime
+# folder where there is one, else beside the counters file.
 lock_held() {
-    local knoten
-    knoten=$(stat -c %i "$datei.lock" 2>/dev/null) || return 1
-    grep -q ":$knoten " /proc/locks
+    local sperre knoten
+    for sperre in "${XDG_RUNTIME_DIR:-/nonexistent}"/morvantis-*.lock "$datei.lock"; do
+        knoten=$(stat -c %i "$sperre" 2>/dev/null) || continue
+        grep -q ":$knoten " /proc/locks && return 0
+    done
+    return 1
 }
 # Starts one more copy and plays a game in it by keys: 3, 4 (the third number follows), Return.
 # Prints "PID WINDOW", or nothing if the copy did not open its window.

@@ -2,12 +2,13 @@
 # SPDX-FileCopyrightText: 2026 Morvantis developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Kills the endless game (dauerspiel) in the middle of writing its counters file, at each step of
-# the write in turn (lock taken, temporary file open, text written, renamed, folder flushed), and
+# the write in turn (lock taken, temporary file open, text written, temporary file named, renamed,
+# folder flushed), and
 # restarts it from that file. The game stops itself at that step and is killed while it waits
 # there, so every kill lands inside a write and holds the lock. After each kill the file must be
 # a complete file of won games, "N" CR LF "0" CR LF "0" CR LF, N must never go down, and the
-# next start must get past the lock the killed one left behind. Temporary files that a kill
-# leaves behind are allowed; they are counted.
+# next start must get past the lock the killed one left behind. A temporary file that a kill
+# leaves behind is removed by the next save: after a last run without a kill there is none.
 #
 # usage: abbruch_beim_schreiben.sh DAUERSPIEL [ROUNDS]
 set -euo pipefail
@@ -19,7 +20,7 @@ pid=
 # A game stopped at its step is killed on every way out, a failed check too.
 trap 'if [[ -n $pid ]]; then kill -KILL "$pid" 2>/dev/null || true; fi; rm -rf "$ordner"' EXIT
 datei=$ordner/Morvantis_.dat
-schritte=(gesperrt geoeffnet geschrieben umbenannt fertig)
+schritte=(gesperrt geoeffnet geschrieben benannt umbenannt fertig)
 
 kill_nr=0
 fehler() {
@@ -68,9 +69,15 @@ for ((runde = 1; runde <= runden; runde++)); do
     done
 done
 
+# One more save without a kill: it removes what the kills left.
+"$treiber" "$ordner" einmal || fehler "the last save failed"
 reste=$(find "$ordner" -maxdepth 1 -name 'Morvantis_.dat.*' ! -name '*.lock' | wc -l)
 echo "$kill_nr kills inside a write: final count $vorher, $reste temporary files left behind"
 ((vorher > 0)) || {
     echo "FAIL: no game was ever counted" >&2
+    exit 1
+}
+((reste == 0)) || {
+    echo "FAIL: temporary files left behind after the last save" >&2
     exit 1
 }

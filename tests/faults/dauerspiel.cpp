@@ -4,11 +4,10 @@
 // Plays won games without end in the given folder, each one added at once to the counters file,
 // until it is killed. The kill test uses it to stop the program in the middle of a write: given
 // the name of a step of the write, it stops itself (SIGSTOP) at that step of its k-th game,
-// k from 1 to 4 by its process id, and waits there to be killed.
+// k from 1 to 4 by its process id, and waits there to be killed. Given "einmal", it saves one
+// game and ends.
 
-#include "Spielmodell.h"
-
-#include <QCoreApplication>
+#include "Zaehlerdatei.h"
 
 #include <csignal>
 #include <cstdio>
@@ -26,11 +25,10 @@ namespace {
 using Schritt = Zaehlerdatei::Schritt;
 
 std::optional<Schritt> schritt_namens(const std::string& name) {
-    const std::pair<const char*, Schritt> schritte[] = {{"gesperrt", Schritt::gesperrt},
-                                                        {"geoeffnet", Schritt::geoeffnet},
-                                                        {"geschrieben", Schritt::geschrieben},
-                                                        {"umbenannt", Schritt::umbenannt},
-                                                        {"fertig", Schritt::fertig}};
+    const std::pair<const char*, Schritt> schritte[] = {
+        {"gesperrt", Schritt::gesperrt},       {"geoeffnet", Schritt::geoeffnet},
+        {"geschrieben", Schritt::geschrieben}, {"benannt", Schritt::benannt},
+        {"umbenannt", Schritt::umbenannt},     {"fertig", Schritt::fertig}};
     for (const auto& [schritt_name, schritt] : schritte) {
         if (name == schritt_name) {
             return schritt;
@@ -43,7 +41,7 @@ std::optional<Schritt> schritt_namens(const std::string& name) {
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: %s FOLDER [STEP]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FOLDER [STEP|einmal]\n", argv[0]);
         return 2;
     }
     std::error_code fehler;
@@ -53,7 +51,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     Zaehlerdatei::Beobachter beobachter;
-    if (argc == 3) {
+    const bool einmal = argc == 3 && std::strcmp(argv[2], "einmal") == 0;
+    if (argc == 3 && !einmal) {
         const auto halteschritt = schritt_namens(argv[2]);
         if (!halteschritt) {
             std::fprintf(stderr, "%s: no such step\n", argv[2]);
@@ -67,15 +66,18 @@ int main(int argc, char** argv) {
         };
     }
 
-    // The computer always draws 0, 0 and so 0, 0, 10; 3, 3, 4 beats that 6 points to 3.
-    // The model's save of each game runs with the events that follow it.
-    QCoreApplication anwendung(argc, argv);
-    Spielmodell modell([] { return 0.05; }, Zaehlerdatei(Zaehlerdatei::standard_name, beobachter));
-    modell.spiel_starten();
-    modell.zaehlerdatei_anlegen();
-    const Zahlentripel spieler{{3, 3, 4}};
+    // Each game a won one; games that could not be saved are kept and passed again with the
+    // next, as the game does.
+    Zaehlerdatei datei(Zaehlerdatei::standard_name, beobachter);
+    datei.zaehler_laden_oder_anlegen();
+    Zaehlerdatei::Zaehler ungespeichert{};
     for (;;) {
-        modell.partie_werten(spieler);
-        QCoreApplication::sendPostedEvents();
+        ++ungespeichert[0];
+        if (datei.partien_hinzufuegen(ungespeichert)) {
+            ungespeichert = {};
+        }
+        if (einmal) {
+            return ungespeichert[0] == 0 ? 0 : 1;
+        }
     }
 }

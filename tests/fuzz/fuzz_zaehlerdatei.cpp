@@ -3,8 +3,9 @@
 
 // Fuzzes the counters file's text. Beyond not crashing, each input is read a second way, by a
 // plain parser written straight from the file's description, and both must agree on the three
-// counters, on whether everything was readable and on where the reading stopped; the text
-// written for the counts, with the rest carried over, must read back the same.
+// counters, on whether everything was readable, on how many values there were and on where the
+// reading stopped; the text written for the counts, with the rest carried over, must read back
+// the same, three values no longer than the longest counts text.
 
 #include "Zaehlertext.h"
 
@@ -21,7 +22,8 @@ namespace {
 struct Erwartet {
     Zaehlertext::Zaehler zaehler{};
     bool alles_lesbar = true;
-    std::size_t ende = 0; // how far the reader gets
+    std::size_t ende = 0;  // how far the reader gets
+    std::size_t werte = 0; // how many values it found
 };
 
 bool ist_blank(char c) {
@@ -82,6 +84,7 @@ Erwartet nachlesen(std::string_view text) {
             zahl = 0;
         }
         zaehler = zahl;
+        ++e.werte;
         pos = ende;
         if (pos < text.size()) {
             // The line end CR LF counts as one end; a lone CR or LF ends a value too.
@@ -121,6 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
     if (gelesen.ende != erwartet.ende) {
         abweichung("end of reading");
     }
+    if (gelesen.werte != erwartet.werte) {
+        abweichung("number of values");
+    }
 
     // What the file gets written with, the rest carried over, reads back as the same counters
     // and keeps the rest byte for byte behind them.
@@ -128,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t lae
     const std::string geschrieben = Zaehlertext::schreiben(gelesen.zaehler, rest);
     const auto wieder = Zaehlertext::lesen(geschrieben);
     const std::size_t zahlen_ende = Zaehlertext::schreiben(gelesen.zaehler).size();
-    if (!wieder.alles_lesbar || wieder.zaehler != gelesen.zaehler || wieder.ende != zahlen_ende) {
+    if (!wieder.alles_lesbar || wieder.zaehler != gelesen.zaehler || wieder.ende != zahlen_ende ||
+        wieder.werte != 3 || zahlen_ende > Zaehlertext::laengster_text) {
         abweichung("written text does not read back");
     }
     if (geschrieben.compare(zahlen_ende, std::string::npos, rest.data(), rest.size()) != 0) {

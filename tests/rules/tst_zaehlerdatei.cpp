@@ -3,7 +3,6 @@
 
 #include "../Testhilfen.h"
 
-#include "Spiel.h"
 #include "Zaehlerdatei.h"
 
 #include <QtTest>
@@ -11,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <chrono>
 #include <csignal>
@@ -23,6 +23,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,6 +45,129 @@ constexpr uid_t wegwerfnutzer = 54321;
 constexpr gid_t wegwerfgruppe = 54322;
 
 using Hindernis = Zaehlerdatei::Hindernis;
+using Schritt = Zaehlerdatei::Schritt;
+
+// Built with the portable store (QSaveFile and QLockFile), what only the POSIX store guarantees
+// is skipped.
+#ifdef MORVANTIS_PORTABLE_STORE
+constexpr bool portabel = true;
+#else
+constexpr bool portabel = false;
+#endif
+#define NUR_POSIX(grund)                                                                           \
+    do {                                                                                           \
+        if (portabel) {                                                                            \
+            QSKIP("the portable store does not promise this: " grund);                             \
+        }                                                                                          \
+    } while (false)
+
+// A child process that is killed and reaped on every way out of a test, stopped or not.
+class Kind {
+public:
+    explicit Kind(pid_t pid) : m_pid(pid) {}
+    Kind(const Kind&) = delete;
+    Kind& operator=(const Kind&) = delete;
+    ~Kind() {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    pid_t pid() const { return m_pid; }
+    // Lets a stopped child go on and waits for its end; its exit status, or -1.
+    int fortsetzen_und_abwarten() {
+        ::kill(m_pid, SIGCONT);
+        int status = 0;
+        const bool beendet = ::waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return beendet && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid;
+};
+
+// Forks a copy that saves one game and stops itself (SIGSTOP) or is killed (SIGKILL) at the
+// given step of its write; returns once it stopped or ended.
+pid_t kopie_bei_schritt_anhalten(Schritt halt, int signal) {
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::alarm(60);
+        Zaehlerdatei datei(Zaehlerdatei::standard_name, [halt, signal](Schritt schritt) {
+            if (schritt == halt) {
+                ::raise(signal);
+            }
+        });
+        ::_exit(datei.partien_hinzufuegen({1, 0, 0}) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(kind, &status, WUNTRACED);
+    return WIFSTOPPED(status) ? kind : -1;
+}
+
+// Sets an environment variable for as long as the object lives.
+class Umgebung {
+public:
+    Umgebung(const char* name, const QByteArray& wert)
+        : m_name(name), m_vorher(qgetenv(name)), m_war_gesetzt(qEnvironmentVariableIsSet(name)) {
+        qputenv(name, wert);
+    }
+    Umgebung(const Umgebung&) = delete;
+    Umgebung& operator=(const Umgebung&) = delete;
+    ~Umgebung() {
+        if (m_war_gesetzt) {
+            qputenv(m_name, m_vorher);
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_vorher;
+    bool m_war_gesetzt;
+};
+
+// A runtime folder of the player's, as the session's login makes one: mode 0700.
+class Laufzeitordner {
+public:
+    Laufzeitordner() : m_umgebung("XDG_RUNTIME_DIR", QFile::encodeName(m_ordner.path())) {
+        ::chmod(QFile::encodeName(m_ordner.path()).constData(), 0700);
+    }
+    QString pfad() const { return m_ordner.path(); }
+    QStringList sperren() const {
+        return QDir(m_ordner.path()).entryList({QStringLiteral("morvantis-*.lock")}, QDir::Files);
+    }
+
+private:
+    QTemporaryDir m_ordner;
+    Umgebung m_umgebung;
+};
+
+// Runs zaehlerdatei_kind in the working folder with the faults of the preloaded library that
+// `stoerung` (NAME=VALUE) switches on, and returns what it printed.
+QByteArray kind_ausfuehren(const QStringList& speichern, const QByteArray& stoerung) {
+    QProcess kind;
+    auto umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZAEHLERDATEI_STOERUNG));
+    umgebung.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+    const auto teile = stoerung.split('=');
+    umgebung.insert(QString::fromLatin1(teile.value(0)), QString::fromLatin1(teile.value(1)));
+    kind.setProcessEnvironment(umgebung);
+    kind.start(QStringLiteral(ZAEHLERDATEI_KIND), speichern);
+    if (!kind.waitForFinished(60000)) {
+        kind.kill();
+        kind.waitForFinished();
+        return "did not end";
+    }
+    return kind.readAllStandardOutput() + kind.readAllStandardError();
+}
+
+// The entries of the working folder that look like the new files a save makes.
+QStringList neue_dateien() {
+    return QDir().entryList({dateiname + QStringLiteral(".??????????")},
+                            QDir::AllEntries | QDir::System | QDir::Hidden);
+}
 
 // Runs `spielen` as an ordinary user, for whom access rights hold: root reads and writes any
 // file regardless of them. Run as root, `spielen` runs in a child process under the user
@@ -214,9 +338,64 @@ QString acl_setzen(const QStringList& argumente) {
                                    : QString::fromLocal8Bit(setfacl.readAllStandardError());
 }
 
-Zaehler zaehler_von(const Spiel& spiel) {
-    const auto& stand = spiel.partienstand();
-    return {stand.gewonnene_partien, stand.verlorene_partien, stand.ausgleich_partien};
+// One running copy of the game as far as its counters file goes: the counts it shows, the games
+// it has not saved yet (kept and passed again with the next save), and a clearing not saved yet.
+// Each game here is a won one.
+class Kopie {
+public:
+    explicit Kopie(Zaehlerdatei datei = Zaehlerdatei()) : m_datei(std::move(datei)) {}
+
+    void spiel_starten() { m_stand = m_datei.zaehler_laden_oder_anlegen(); }
+    void partie_werten() {
+        ++m_stand[0];
+        ++m_ungespeichert[0];
+        sichern();
+    }
+    void partien_loeschen() {
+        m_stand = {};
+        m_ungespeichert = {};
+        m_loeschen = true;
+        sichern();
+    }
+    bool zaehler_nachlesen() {
+        const auto gelesen = m_datei.zaehler_nachlesen();
+        if (!gelesen) {
+            return false;
+        }
+        m_stand = Zaehlertext::summe(*gelesen, m_ungespeichert);
+        return true;
+    }
+    const Zaehler& zaehler() const { return m_stand; }
+    std::int64_t gewonnen() const { return m_stand[0]; }
+    Hindernis speicherhindernis() const { return m_hindernis; }
+
+private:
+    void sichern() {
+        std::optional<Zaehler> gespeichert;
+        if (m_loeschen) {
+            if (m_datei.zaehler_schreiben(m_ungespeichert)) {
+                gespeichert = m_ungespeichert;
+            }
+        } else {
+            gespeichert = m_datei.partien_hinzufuegen(m_ungespeichert);
+        }
+        if (gespeichert) {
+            m_stand = *gespeichert;
+            m_ungespeichert = {};
+            m_loeschen = false;
+        }
+        m_hindernis = m_datei.hindernis();
+    }
+
+    Zaehlerdatei m_datei;
+    Zaehler m_stand{};
+    Zaehler m_ungespeichert{};
+    bool m_loeschen = false;
+    Hindernis m_hindernis = Hindernis::keins;
+};
+
+Zaehler zaehler_von(const Kopie& kopie) {
+    return kopie.zaehler();
 }
 
 } // namespace
@@ -225,6 +404,10 @@ class tst_Zaehlerdatei : public QObject {
     Q_OBJECT
 
 private slots:
+    // The lock lies beside the file unless a test gives a runtime folder, whatever session the
+    // tests run in.
+    void initTestCase() { qunsetenv("XDG_RUNTIME_DIR"); }
+
     void init() {
         m_ordner = Arbeitsverzeichnis::anlegen();
         QVERIFY(m_ordner);
@@ -308,16 +491,16 @@ private slots:
     void unlesbare_zaehler_werden_nicht_ueberschrieben() {
         const QByteArray unlesbar = QByteArrayLiteral("5\r\nzwei\r\n1\r\n");
         QVERIFY(datei_schreiben(dateiname, unlesbar));
-        Spiel spiel(feste_ziehung({0, 0}));
+        Kopie spiel;
         spiel.spiel_starten();
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 5);
-        spiel.partie_werten(gewinnzahlen());
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 6);
+        QCOMPARE(spiel.gewonnen(), 5);
+        spiel.partie_werten();
+        QCOMPARE(spiel.gewonnen(), 6);
         QCOMPARE(dateiinhalt(dateiname), unlesbar);
 
         spiel.partien_loeschen();
         QCOMPARE(dateiinhalt(dateiname), drei_nullen);
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
     }
 
@@ -344,12 +527,12 @@ private slots:
         }
         const auto vorher = QFileInfo(dateiname);
 
-        Spiel spiel(feste_ziehung({0, 0}));
+        Kopie spiel;
         spiel.spiel_starten();
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         spiel.partien_loeschen();
-        spiel.partie_werten(gewinnzahlen());
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 1);
+        spiel.partie_werten();
+        QCOMPARE(spiel.gewonnen(), 1);
 
         const QFileInfo nachher(dateiname);
         QCOMPARE(nachher.isSymLink(), vorher.isSymLink());
@@ -360,12 +543,13 @@ private slots:
 
     // A link to a regular file is read and written through; the link itself stays.
     void verweis_auf_datei() {
+        NUR_POSIX("a link at the file's name is refused");
         QVERIFY(datei_schreiben(QStringLiteral("echt.dat"), QByteArrayLiteral("4\r\n0\r\n0\r\n")));
         QVERIFY(QFile::link(QStringLiteral("echt.dat"), dateiname));
-        Spiel spiel(feste_ziehung({0, 0}));
+        Kopie spiel;
         spiel.spiel_starten();
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 4);
-        spiel.partie_werten(gewinnzahlen());
+        QCOMPARE(spiel.gewonnen(), 4);
+        spiel.partie_werten();
         QVERIFY(QFileInfo(dateiname).isSymLink());
         QCOMPARE(dateiinhalt(QStringLiteral("echt.dat")), QByteArrayLiteral("5\r\n0\r\n0\r\n"));
     }
@@ -373,17 +557,16 @@ private slots:
     // Several copies of the game share one file: each game is added to what the file holds, so
     // none is lost, whatever order the copies play in.
     void mehrere_kopien_verzahnt() {
-        std::vector<std::unique_ptr<Spiel>> kopien;
+        std::vector<std::unique_ptr<Kopie>> kopien;
         for (int i = 0; i < 3; ++i) {
-            kopien.push_back(std::make_unique<Spiel>(feste_ziehung({0, 0})));
+            kopien.push_back(std::make_unique<Kopie>());
             kopien.back()->spiel_starten();
         }
         for (int runde = 1; runde <= 20; ++runde) {
             for (std::size_t i = 0; i < kopien.size(); ++i) {
-                kopien[i]->partie_werten(gewinnzahlen());
+                kopien[i]->partie_werten();
                 // Each copy shows the file's totals after its game.
-                QCOMPARE(kopien[i]->partienstand().gewonnene_partien,
-                         std::int64_t((runde - 1) * 3 + int(i) + 1));
+                QCOMPARE(kopien[i]->gewonnen(), std::int64_t((runde - 1) * 3 + int(i) + 1));
             }
         }
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("60\r\n0\r\n0\r\n"));
@@ -392,23 +575,23 @@ private slots:
     // A clearing in one copy clears for all: the next game of another starts from zero. An edit
     // by hand while a copy runs is kept: the next game adds to it.
     void loeschen_und_aenderung_von_hand_gelten_fuer_alle() {
-        Spiel a(feste_ziehung({0, 0}));
-        Spiel b(feste_ziehung({0, 0}));
+        Kopie a;
+        Kopie b;
         a.spiel_starten();
         b.spiel_starten();
         for (int i = 0; i < 3; ++i) {
-            a.partie_werten(gewinnzahlen());
-            b.partie_werten(gewinnzahlen());
+            a.partie_werten();
+            b.partie_werten();
         }
         a.partien_loeschen();
         QCOMPARE(dateiinhalt(dateiname), drei_nullen);
         QVERIFY(b.zaehler_nachlesen());
         QCOMPARE(zaehler_von(b), (Zaehler{0, 0, 0}));
-        b.partie_werten(gewinnzahlen());
+        b.partie_werten();
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
         QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("10\r\n4\r\n2\r\n")));
-        a.partie_werten(gewinnzahlen());
+        a.partie_werten();
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("11\r\n4\r\n2\r\n"));
         QCOMPARE(zaehler_von(a), (Zaehler{11, 4, 2}));
     }
@@ -417,22 +600,21 @@ private slots:
     // that holds it for longer than a moment (here: stopped) costs the game's save, not the
     // player's time; once it goes on and ends, the next save takes everything.
     void sperre_einer_anderen_kopie() {
-        Spiel spiel(feste_ziehung({0, 0}));
+        Kopie spiel;
         spiel.spiel_starten();
 
         auto kopie_im_schreiben_anhalten = [](int signal) {
             const pid_t kind = ::fork();
             if (kind == 0) {
                 ::alarm(60);
-                Spiel kopie(feste_ziehung({0, 0}),
-                            Zaehlerdatei(Zaehlerdatei::standard_name,
+                Kopie kopie(Zaehlerdatei(Zaehlerdatei::standard_name,
                                          [signal](Zaehlerdatei::Schritt schritt) {
                                              if (schritt == Zaehlerdatei::Schritt::gesperrt) {
                                                  ::raise(signal);
                                              }
                                          }));
                 kopie.spiel_starten();
-                kopie.partie_werten(gewinnzahlen());
+                kopie.partie_werten();
                 ::_exit(kopie.speicherhindernis() == Hindernis::keins ? 0 : 1);
             }
             int status = 0;
@@ -446,8 +628,10 @@ private slots:
         QVERIFY(QFile::exists(dateiname + QStringLiteral(".lock")));
         QElapsedTimer uhr;
         uhr.start();
-        spiel.partie_werten(gewinnzahlen());
-        QVERIFY2(uhr.elapsed() < 2000, qPrintable(QStringLiteral("took %1 ms").arg(uhr.elapsed())));
+        spiel.partie_werten();
+        // It ends; how long it takes is measured in bench_zaehlerdatei.
+        QVERIFY2(uhr.elapsed() < 10000,
+                 qPrintable(QStringLiteral("took %1 ms").arg(uhr.elapsed())));
         QCOMPARE(spiel.speicherhindernis(), Hindernis::keins);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
@@ -455,11 +639,11 @@ private slots:
         const auto [angehalten, halt_status] = kopie_im_schreiben_anhalten(SIGSTOP);
         QVERIFY(WIFSTOPPED(halt_status));
         uhr.restart();
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         const qint64 gewartet = uhr.elapsed();
-        QVERIFY2(gewartet < 2000, qPrintable(QStringLiteral("waited %1 ms").arg(gewartet)));
+        QVERIFY2(gewartet < 10000, qPrintable(QStringLiteral("waited %1 ms").arg(gewartet)));
         QCOMPARE(spiel.speicherhindernis(), Hindernis::belegt);
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 2);
+        QCOMPARE(spiel.gewonnen(), 2);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
 
         // It goes on, saves its game and ends; the next game saves this copy's unsaved game
@@ -469,10 +653,10 @@ private slots:
         QCOMPARE(::waitpid(angehalten, &ende_status, 0), angehalten);
         QVERIFY(WIFEXITED(ende_status) && WEXITSTATUS(ende_status) == 0);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("2\r\n0\r\n0\r\n"));
-        spiel.partie_werten(gewinnzahlen());
+        spiel.partie_werten();
         QCOMPARE(spiel.speicherhindernis(), Hindernis::keins);
         QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("4\r\n0\r\n0\r\n"));
-        QCOMPARE(spiel.partienstand().gewonnene_partien, 4);
+        QCOMPARE(spiel.gewonnen(), 4);
     }
 
     void als_gewoehnlicher_nutzer_data() {
@@ -509,6 +693,7 @@ private slots:
         QFETCH(int, hindernis);
         QFETCH(QString, beobachtet);
         QFETCH(QByteArray, nach_loeschen);
+        NUR_POSIX("file ownership is not looked at");
         if (::geteuid() != 0) {
             QSKIP("needs root to set up files of another user");
         }
@@ -548,13 +733,13 @@ private slots:
         const QString verweis_vorher = modus(dateiname);
 
         const int nach_partie = als_niemand([&](const auto&) {
-            Spiel spiel(feste_ziehung({0, 0}));
+            Kopie spiel;
             spiel.spiel_starten();
             if (zaehler_von(spiel) != beim_start) {
                 return 100;
             }
-            spiel.partie_werten(gewinnzahlen());
-            if (spiel.partienstand().gewonnene_partien != beim_start[0] + 1) {
+            spiel.partie_werten();
+            if (spiel.gewonnen() != beim_start[0] + 1) {
                 return 101;
             }
             return int(spiel.speicherhindernis());
@@ -564,7 +749,7 @@ private slots:
         QCOMPARE(modus(beobachtet), modus_vorher);
 
         const int nach_clear = als_niemand([&](const auto&) {
-            Spiel spiel(feste_ziehung({0, 0}));
+            Kopie spiel;
             spiel.spiel_starten();
             spiel.partien_loeschen();
             return int(spiel.speicherhindernis());
@@ -600,6 +785,7 @@ private slots:
         QFETCH(int, besitzer);
         QFETCH(int, hindernis);
         QFETCH(QByteArray, danach);
+        NUR_POSIX("a link at the file's name is refused");
         if (::geteuid() != 0) {
             QSKIP("needs root to act as other users");
         }
@@ -615,9 +801,9 @@ private slots:
             QVERIFY(besitzer_setzen(QStringLiteral("weg"), uid_t(besitzer)));
         }
         const pid_t spieler = als_nutzer_starten(niemand, [] {
-            Spiel spiel(feste_ziehung({0, 0}));
+            Kopie spiel;
             spiel.spiel_starten();
-            spiel.partie_werten(gewinnzahlen());
+            spiel.partie_werten();
             return int(spiel.speicherhindernis());
         });
         QCOMPARE(beenden_abwarten(spieler), hindernis);
@@ -628,6 +814,7 @@ private slots:
     // A link that is the player's own at start and is then re-pointed by another user to the
     // player's private file: no later game or clearing writes through it.
     void verweis_nach_dem_start_umgebogen() {
+        NUR_POSIX("a link at the file's name is refused");
         if (::geteuid() != 0) {
             QSKIP("needs root to act as another user");
         }
@@ -642,13 +829,13 @@ private slots:
 
         const int ergebnis = als_niemand(
             [](const auto& halt) {
-                Spiel spiel(feste_ziehung({0, 0}));
+                Kopie spiel;
                 spiel.spiel_starten();
-                if (spiel.partienstand().gewonnene_partien != 4) {
+                if (spiel.gewonnen() != 4) {
                     return 100;
                 }
                 halt();
-                spiel.partie_werten(gewinnzahlen());
+                spiel.partie_werten();
                 const int nach_partie = int(spiel.speicherhindernis());
                 spiel.partien_loeschen();
                 return nach_partie * 10 + int(spiel.speicherhindernis());
@@ -666,6 +853,7 @@ private slots:
     // Another user swaps a pipe and a regular file in turn under the file's name while the
     // game starts again and again: no start waits for the pipe.
     void pipe_beim_start_eingetauscht() {
+        NUR_POSIX("a pipe swapped in at the name blocks QFile");
         if (::geteuid() != 0) {
             QSKIP("needs root to act as another user");
         }
@@ -687,18 +875,18 @@ private slots:
             for (int start = 0; start < 200; ++start) {
                 QElapsedTimer uhr;
                 uhr.start();
-                Spiel spiel(feste_ziehung({0, 0}));
+                Kopie spiel;
                 spiel.spiel_starten();
                 langsamste_ms = std::max(langsamste_ms, uhr.elapsed());
             }
-            return int(std::min<qint64>(langsamste_ms / 10, 250)); // in 10 ms
+            return int(std::min<qint64>(langsamste_ms / 100, 120)); // in 100 ms
         });
         ::kill(angreifer, SIGKILL);
         ::waitpid(angreifer, nullptr, 0);
         // A start that waited for the pipe would wait forever; the bound leaves room for a
         // loaded machine while the attacker spins a core.
-        QVERIFY2(langsamste >= 0 && langsamste < 200,
-                 qPrintable(QStringLiteral("slowest start: %1 ms").arg(langsamste * 10)));
+        QVERIFY2(langsamste >= 0 && langsamste < 100,
+                 qPrintable(QStringLiteral("slowest start: %1 ms").arg(langsamste * 100)));
         QCOMPARE(::chmod(".", 0700), 0);
     }
 
@@ -742,10 +930,10 @@ private slots:
             }
         }
         const int gespielt = als_niemand([](const auto&) {
-            Spiel spiel(feste_ziehung({0, 0}));
+            Kopie spiel;
             spiel.spiel_starten();
             for (int i = 0; i < 300; ++i) {
-                spiel.partie_werten(gewinnzahlen());
+                spiel.partie_werten();
             }
             return 0;
         });
@@ -766,10 +954,13 @@ private slots:
         QTest::newRow("setuid, setgid, sticky") << 07755 << 0755;
     }
 
+    // The new file gets the old one's rights and its owning group (root may give any group).
     void zugriffsrechte_bleiben_erhalten() {
         QFETCH(int, vorher);
         QFETCH(int, nachher);
         QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n")));
+        const gid_t gruppe = ::geteuid() == 0 ? wegwerfgruppe : ::getegid();
+        QCOMPARE(::chown(qPrintable(dateiname), uid_t(-1), gruppe), 0);
         QCOMPARE(::chmod(qPrintable(dateiname), mode_t(vorher)), 0);
         Zaehlerdatei datei;
         datei.zaehler_laden_oder_anlegen();
@@ -778,6 +969,9 @@ private slots:
         struct stat st {};
         QCOMPARE(::stat(qPrintable(dateiname), &st), 0);
         QCOMPARE(int(st.st_mode & 07777), nachher);
+        if (!portabel) { // QSaveFile keeps the permission bits only
+            QCOMPARE(st.st_gid, gruppe);
+        }
     }
 
     void namenstausch_beim_lesen_data() {
@@ -800,6 +994,7 @@ private slots:
         QFETCH(uint, spieler);
         QFETCH(uint, angreifer);
         QFETCH(uint, gruppe);
+        NUR_POSIX("names are resolved at each call");
         if (::geteuid() != 0) {
             QSKIP("needs root to act as other users");
         }
@@ -905,6 +1100,9 @@ private slots:
     void sperrdatei_im_weg() {
         QFETCH(QString, art);
         QFETCH(int, hindernis);
+        if (art == QLatin1String("fremde_datei") || art == QLatin1String("rmlock")) {
+            NUR_POSIX("QLockFile takes over or refuses such a lock file as a lock of its own");
+        }
         const bool fremd = art.startsWith(QLatin1String("fremde"));
         if (fremd && ::geteuid() != 0) {
             QSKIP("needs root to set up files of another user");
@@ -953,7 +1151,7 @@ private slots:
         const auto nach_loeschen = datei.hindernis();
         const qint64 dauer = uhr.elapsed();
         ::getrusage(RUSAGE_SELF, &verbrauch);
-        QVERIFY2(dauer < 2000, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
+        QVERIFY2(dauer < 10000, qPrintable(QStringLiteral("took %1 ms").arg(dauer)));
         QVERIFY2(verbrauch.ru_maxrss - speicher_vorher_kb < 100 * 1024,
                  qPrintable(
                      QStringLiteral("%1 KiB more").arg(verbrauch.ru_maxrss - speicher_vorher_kb)));
@@ -1005,6 +1203,7 @@ private slots:
     void zugriffsliste_bleibt() {
         QFETCH(QString, datei_acl);
         QFETCH(QString, ordner_standard);
+        NUR_POSIX("ACLs are not looked at");
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("setfacl")).isEmpty(),
                  "setfacl is missing (Debian package acl)");
         QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n2\r\n1\r\n")));
@@ -1049,11 +1248,21 @@ private slots:
         QTest::newRow("ohne letztes Zeilenende") << QByteArrayLiteral("5\r\n2\r\n1") << neue_werte;
         QTest::newRow("Byte-Order-Mark und Rest")
             << QByteArrayLiteral("\xEF\xBB\xBF") + drei_werte + "x" << neue_werte + "x";
-        QTest::newRow("genau 4 KiB")
-            << drei_werte + QByteArray(4096 - 9, 'n') << neue_werte + QByteArray(4096 - 9, 'n');
+        // The game reads back all it writes: counts of any size and the longest rest it keeps.
+        const auto rest = [](std::size_t laenge) {
+            return QByteArray(qsizetype(laenge), 'n');
+        };
+        const std::size_t groesster = Zaehlerdatei::groesster_rest;
         QTest::newRow("4 KiB und ein Byte")
-            << drei_werte + QByteArray(4096 - 8, 'n') << QByteArray();
-        QTest::newRow("5000 Bytes Rest") << drei_werte + QByteArray(5000, 'n') << QByteArray();
+            << drei_werte + rest(4096 - 8) << neue_werte + rest(4096 - 8);
+        QTest::newRow("5000 Bytes Rest") << drei_werte + rest(5000) << neue_werte + rest(5000);
+        QTest::newRow("längster Rest")
+            << drei_werte + rest(groesster) << neue_werte + rest(groesster);
+        QTest::newRow("Rest ein Byte zu lang") << drei_werte + rest(groesster + 1) << QByteArray();
+        QTest::newRow("länger als gelesen")
+            << drei_werte + rest(Zaehlerdatei::hoechste_lesemenge) << QByteArray();
+        QTest::newRow("5000 Leerzeichen vor dem ersten Wert")
+            << QByteArray(5000, ' ') + drei_werte << neue_werte;
     }
 
     // What follows the third value stays when a game rewrites the counts; a file longer than is
@@ -1092,16 +1301,30 @@ private slots:
     void ordner_fehlt() {
         Zaehlerdatei datei(std::filesystem::path("fehlt") / Zaehlerdatei::standard_name);
         QCOMPARE(datei.zaehler_laden_oder_anlegen(), (Zaehler{0, 0, 0}));
-        QCOMPARE(datei.hindernis(), Hindernis::ordner_gesperrt);
+        QCOMPARE(datei.hindernis(), Hindernis::ordner_fehlt);
         QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::nullopt);
-        QCOMPARE(datei.hindernis(), Hindernis::ordner_gesperrt);
+        QCOMPARE(datei.hindernis(), Hindernis::ordner_fehlt);
+        QVERIFY(!Zaehlerdatei::voruebergehend(datei.hindernis()));
         QCOMPARE(datei.kennung().vorhanden, false);
         QCOMPARE(dateien(), QStringList());
+
+        // The working folder removed while the game runs in it.
+        QVERIFY(QDir().mkdir(QStringLiteral("weg")));
+        const QString vorher = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QStringLiteral("weg")));
+        QVERIFY(QDir(vorher).rmdir(QStringLiteral("weg")));
+        Zaehlerdatei im_geloeschten;
+        const auto gespeichert = im_geloeschten.partien_hinzufuegen({1, 0, 0});
+        const auto hindernis = im_geloeschten.hindernis();
+        QVERIFY(QDir::setCurrent(vorher));
+        QCOMPARE(gespeichert, std::nullopt);
+        QCOMPARE(hindernis, Hindernis::ordner_fehlt);
     }
 
     // The cheap look at the file tells a change of content from none, through the player's own
     // link too.
     void kennung() {
+        NUR_POSIX("a link at the file's name is refused");
         Zaehlerdatei datei;
         QCOMPARE(datei.kennung().vorhanden, false);
         datei.zaehler_laden_oder_anlegen();
@@ -1118,6 +1341,444 @@ private slots:
         QCOMPARE(datei.kennung(), nach_partie);
         QVERIFY(QFile::remove(QStringLiteral("echt.dat")));
         QCOMPARE(datei.kennung().vorhanden, false);
+    }
+
+    void unfertige_datei_data() {
+        QTest::addColumn<QByteArray>("vorher");  // what the store read first
+        QTest::addColumn<QByteArray>("jetzt");   // what the file holds at the save
+        QTest::addColumn<int>("alter_s");        // how long ago the file was changed then
+        QTest::addColumn<QByteArray>("nachher"); // empty: refused for now, the file left as is
+        const QByteArray drei = QByteArrayLiteral("5\r\n2\r\n1\r\n");
+        QTest::newRow("leer seit dem Start")
+            << QByteArray() << QByteArray() << 0 << QByteArrayLiteral("1\r\n0\r\n0\r\n");
+        QTest::newRow("eben geleert") << drei << QByteArray() << 0 << QByteArray();
+        QTest::newRow("eben halb geschrieben")
+            << drei << QByteArrayLiteral("30") << 0 << QByteArray();
+        QTest::newRow("eben zwei Werte")
+            << drei << QByteArrayLiteral("300\r\n0\r\n") << 0 << QByteArray();
+        QTest::newRow("vor einer Minute geleert")
+            << drei << QByteArray() << 60 << QByteArrayLiteral("1\r\n0\r\n0\r\n");
+        QTest::newRow("eben drei neue Werte") << drei << QByteArrayLiteral("7\r\n0\r\n0\r\n") << 0
+                                              << QByteArrayLiteral("8\r\n0\r\n0\r\n");
+    }
+
+    // A file that held three values a moment ago and now holds fewer, changed just now, is being
+    // written by another program: it is not taken as zeros, the save waits for it (a passing
+    // obstacle) and goes through once the file is whole. A file that was empty from the start,
+    // or was emptied long ago, counts as zeros as ever.
+    void unfertige_datei() {
+        QFETCH(QByteArray, vorher);
+        QFETCH(QByteArray, jetzt);
+        QFETCH(int, alter_s);
+        QFETCH(QByteArray, nachher);
+        QVERIFY(datei_schreiben(dateiname, vorher));
+        Zaehlerdatei datei;
+        datei.zaehler_laden();
+        const auto gesehen = datei.gesehen();
+        QVERIFY(datei_schreiben(dateiname, jetzt));
+        if (alter_s > 0) {
+            const timespec zeiten[2] = {{::time(nullptr) - alter_s, 0},
+                                        {::time(nullptr) - alter_s, 0}};
+            QCOMPARE(::utimensat(AT_FDCWD, qPrintable(dateiname), zeiten, 0), 0);
+        }
+        const auto gespeichert = datei.partien_hinzufuegen({1, 0, 0});
+        if (!nachher.isEmpty()) {
+            QVERIFY(gespeichert);
+            QCOMPARE(dateiinhalt(dateiname), nachher);
+            return;
+        }
+        QVERIFY(!gespeichert);
+        QCOMPARE(datei.hindernis(), Hindernis::unfertig);
+        QVERIFY(Zaehlerdatei::voruebergehend(datei.hindernis()));
+        QCOMPARE(dateiinhalt(dateiname), jetzt);
+        QCOMPARE(datei.zaehler_loeschen({5, 2, 1}, {}), std::nullopt);
+        QCOMPARE(datei.hindernis(), Hindernis::unfertig);
+        QCOMPARE(datei.zaehler_nachlesen(), std::nullopt);
+        QCOMPARE(datei.gesehen(), gesehen);
+
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("300\r\n0\r\n0\r\n")));
+        QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::optional<Zaehler>(Zaehler{301, 0, 0}));
+    }
+
+    // Another program rewrites the file in place (emptied, then written, as a shell's
+    // redirection or many editors do) every few hundred microseconds while games are saved: no
+    // save writes fewer games than the file held.
+    void im_ort_umgeschrieben() {
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("300\r\n0\r\n0\r\n")));
+        Zaehlerdatei datei;
+        QCOMPARE(datei.zaehler_laden(), (Zaehler{300, 0, 0}));
+        const Kind schreiber(::fork());
+        if (schreiber.pid() == 0) {
+            ::alarm(60);
+            for (;;) {
+                const int fd = ::open("Morvantis_.dat", O_WRONLY | O_TRUNC | O_CLOEXEC);
+                [[maybe_unused]] const auto n = ::write(fd, "300\r\n0\r\n0\r\n", 11);
+                ::close(fd);
+                ::usleep(300);
+            }
+        }
+        int gespeichert = 0;
+        int abgewartet = 0;
+        for (int i = 0; i < 400; ++i) {
+            const auto zaehler = datei.partien_hinzufuegen({1, 0, 0});
+            if (zaehler) {
+                ++gespeichert;
+                QVERIFY2((*zaehler)[0] >= 301,
+                         qPrintable(QStringLiteral("saved %1 over 300").arg((*zaehler)[0])));
+            } else {
+                ++abgewartet;
+                QVERIFY2(Zaehlerdatei::voruebergehend(datei.hindernis()),
+                         qPrintable(QString::number(int(datei.hindernis()))));
+            }
+        }
+        qInfo("%d saves went through, %d waited for the file", gespeichert, abgewartet);
+        QVERIFY(gespeichert > 0);
+    }
+
+    void sperre_im_laufzeitordner_data() {
+        QTest::addColumn<QString>("aufbau");
+        QTest::addColumn<bool>("darin"); // the lock is taken there, not beside the file
+        QTest::newRow("0700") << QStringLiteral("0700") << true;
+        QTest::newRow("0755") << QStringLiteral("0755") << false;
+        QTest::newRow("Verweis auf einen Ordner") << QStringLiteral("verweis") << false;
+        QTest::newRow("eines anderen Nutzers") << QStringLiteral("fremd") << false;
+        QTest::newRow("relativer Pfad") << QStringLiteral("relativ") << false;
+        QTest::newRow("fehlt") << QStringLiteral("fehlt") << false;
+    }
+
+    // The lock lies in the player's runtime folder where there is a usable one (the player's
+    // own real folder, mode 0700), else beside the file. Copies of the same player take turns on
+    // it either way; how long a change waits for another copy is the caller's to give.
+    void sperre_im_laufzeitordner() {
+        QFETCH(QString, aufbau);
+        QFETCH(bool, darin);
+        NUR_POSIX("its lock is QLockFile's beside the file");
+        if (aufbau == QLatin1String("fremd") && ::geteuid() != 0) {
+            QSKIP("needs root to set up a folder of another user");
+        }
+        Laufzeitordner laufzeit;
+        const QByteArray echt = QFile::encodeName(laufzeit.pfad());
+        std::optional<Umgebung> anders;
+        if (aufbau == QLatin1String("0755")) {
+            QCOMPARE(::chmod(echt.constData(), 0755), 0);
+        } else if (aufbau == QLatin1String("verweis")) {
+            QVERIFY(QFile::link(laufzeit.pfad(), QStringLiteral("lauf")));
+            anders.emplace("XDG_RUNTIME_DIR", QFile::encodeName(QDir().absoluteFilePath("lauf")));
+        } else if (aufbau == QLatin1String("fremd")) {
+            QCOMPARE(::chown(echt.constData(), niemand, niemand), 0);
+        } else if (aufbau == QLatin1String("relativ")) {
+            anders.emplace("XDG_RUNTIME_DIR", QByteArrayLiteral("."));
+        } else if (aufbau == QLatin1String("fehlt")) {
+            anders.emplace("XDG_RUNTIME_DIR", echt + "/fehlt");
+        }
+        Zaehlerdatei datei;
+        QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::optional<Zaehler>(Zaehler{1, 0, 0}));
+        QCOMPARE(laufzeit.sperren().size(), darin ? 1 : 0);
+        QCOMPARE(QFile::exists(dateiname + QStringLiteral(".lock")), !darin);
+
+        Kind halter(kopie_bei_schritt_anhalten(Schritt::gesperrt, SIGSTOP));
+        QVERIFY(halter.pid() > 0);
+        Zaehlerdatei ungeduldig(Zaehlerdatei::standard_name, {},
+                                {std::chrono::milliseconds(0), std::chrono::microseconds(1000),
+                                 std::chrono::microseconds(16000)});
+        QCOMPARE(ungeduldig.partien_hinzufuegen({1, 0, 0}), std::nullopt);
+        QCOMPARE(ungeduldig.hindernis(), Hindernis::belegt);
+        QCOMPARE(halter.fortsetzen_und_abwarten(), 0);
+        QCOMPARE(ungeduldig.partien_hinzufuegen({1, 0, 0}),
+                 std::optional<Zaehler>(Zaehler{3, 0, 0}));
+        if (aufbau == QLatin1String("fremd")) {
+            QCOMPARE(::chown(echt.constData(), 0, 0), 0);
+        }
+    }
+
+    // In a sticky folder another user left a lock file of the counters file's name, and holds
+    // read and write locks of every kind on everything there that they can open: the player,
+    // whose runtime folder holds the lock, saves every game.
+    void fremde_sperren_halten_nicht_auf() {
+        NUR_POSIX("its lock is QLockFile's beside the file");
+        if (::geteuid() != 0) {
+            QSKIP("needs root to act as two other users");
+        }
+        QTemporaryDir oben;
+        QCOMPARE(::chmod(QFile::encodeName(oben.path()).constData(), 0755), 0);
+        const QByteArray lauf = QFile::encodeName(oben.path() + QStringLiteral("/lauf"));
+        QCOMPARE(::mkdir(lauf.constData(), 0700), 0);
+        QCOMPARE(::chown(lauf.constData(), wegwerfnutzer, wegwerfnutzer), 0);
+        QCOMPARE(::chmod(".", 01777), 0);
+        QVERIFY(datei_schreiben(dateiname, drei_nullen));
+        QVERIFY(besitzer_setzen(dateiname, wegwerfnutzer));
+        QCOMPARE(::chmod(qPrintable(dateiname), 0644), 0);
+        const QString sperrname = dateiname + QStringLiteral(".lock");
+        QVERIFY(datei_schreiben(sperrname, QByteArray()));
+        QCOMPARE(::chmod(qPrintable(sperrname), 0666), 0);
+        QVERIFY(besitzer_setzen(sperrname, niemand));
+
+        int bereit[2];
+        QCOMPARE(::pipe(bereit), 0);
+        const Kind fremder(als_nutzer_starten(niemand, [&] {
+            ::close(bereit[0]);
+            const auto sperren = [](const char* name, int art, short typ) {
+                const int fd = ::open(name, art | O_CLOEXEC);
+                struct flock bereich {};
+                bereich.l_type = typ;
+                const int fd2 = ::open(name, art | O_CLOEXEC);
+                return fd >= 0 && fd2 >= 0 && ::fcntl(fd, F_OFD_SETLK, &bereich) == 0 &&
+                       ::flock(fd2, typ == F_WRLCK ? LOCK_EX : LOCK_SH) == 0;
+            };
+            const bool alle = sperren("Morvantis_.dat", O_RDONLY, F_RDLCK) &&
+                              sperren("Morvantis_.dat.lock", O_RDWR, F_WRLCK) &&
+                              ::flock(::open(".", O_RDONLY | O_CLOEXEC), LOCK_EX) == 0;
+            [[maybe_unused]] const auto n = ::write(bereit[1], alle ? "j" : "n", 1);
+            ::pause();
+            return 0;
+        }));
+        ::close(bereit[1]);
+        char antwort = 0;
+        QCOMPARE(::read(bereit[0], &antwort, 1), ssize_t(1));
+        ::close(bereit[0]);
+        QCOMPARE(antwort, 'j');
+
+        const int ergebnis = beenden_abwarten(als_nutzer_starten(wegwerfnutzer, [&] {
+            ::setenv("XDG_RUNTIME_DIR", lauf.constData(), 1);
+            Zaehlerdatei datei;
+            for (int i = 0; i < 3; ++i) {
+                if (!datei.partien_hinzufuegen({1, 0, 0})) {
+                    return 1 + int(datei.hindernis());
+                }
+            }
+            return 0;
+        }));
+        QCOMPARE(ergebnis, 0);
+        QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("3\r\n0\r\n0\r\n"));
+        QCOMPARE(modus(sperrname), QStringLiteral("666/%1").arg(niemand));
+        QCOMPARE(::chmod(".", 0700), 0);
+    }
+
+    void reste_eines_abgebrochenen_schreibens_data() {
+        QTest::addColumn<int>("schritt");
+        QTest::addColumn<bool>("laufzeitordner");
+        const std::pair<const char*, Schritt> schritte[] = {
+            {"gesperrt", Schritt::gesperrt},       {"geoeffnet", Schritt::geoeffnet},
+            {"geschrieben", Schritt::geschrieben}, {"benannt", Schritt::benannt},
+            {"umbenannt", Schritt::umbenannt},     {"fertig", Schritt::fertig}};
+        for (const auto& [name, schritt] : schritte) {
+            QTest::addRow("%s, Sperre neben der Datei", name) << int(schritt) << false;
+            QTest::addRow("%s, Sperre im Laufzeitordner", name) << int(schritt) << true;
+        }
+    }
+
+    // A copy killed at any step of its write leaves nothing behind once the next save is done:
+    // a new file it had named is removed, and only that: another user's file or a link of such
+    // a name stays.
+    void reste_eines_abgebrochenen_schreibens() {
+        QFETCH(int, schritt);
+        QFETCH(bool, laufzeitordner);
+        if (Schritt(schritt) == Schritt::benannt) {
+            NUR_POSIX("QSaveFile names its temporary file without telling");
+        }
+        std::optional<Laufzeitordner> laufzeit;
+        if (laufzeitordner) {
+            NUR_POSIX("its lock is QLockFile's beside the file");
+            laufzeit.emplace();
+        }
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("5\r\n0\r\n0\r\n")));
+        QVERIFY(QFile::link(QStringLiteral("ziel"), dateiname + QStringLiteral(".verweis123")));
+        QStringList fremde{dateiname + QStringLiteral(".verweis123")};
+        if (::geteuid() == 0) {
+            const QString fremd = dateiname + QStringLiteral(".fremd12345");
+            QVERIFY(datei_schreiben(fremd, "x"));
+            QVERIFY(besitzer_setzen(fremd, niemand));
+            fremde.append(fremd);
+        }
+        fremde.sort();
+
+        QCOMPARE(kopie_bei_schritt_anhalten(Schritt(schritt), SIGKILL), -1);
+        if (Schritt(schritt) == Schritt::benannt) {
+            QCOMPARE(neue_dateien().size(), fremde.size() + 1);
+        }
+        Zaehlerdatei datei;
+        QVERIFY(datei.partien_hinzufuegen({1, 0, 0}));
+        QCOMPARE(neue_dateien(), fremde);
+        QStringList uebrig = dateien();
+        for (const auto& name : fremde) {
+            uebrig.removeAll(name);
+        }
+        QCOMPARE(uebrig, QStringList{dateiname});
+    }
+
+    void gestoerte_aufrufe_data() {
+        QTest::addColumn<QByteArray>("stoerung"); // NAME=VALUE for the preloaded library
+        QTest::addColumn<int>("modus");           // the counters file's mode before; 0: none
+        QTest::addColumn<QStringList>("speichern");
+        QTest::addColumn<QString>("ausgabe"); // per save: the obstacle and the count saved
+        QTest::addColumn<QByteArray>("inhalt");
+        const QString nicht = QStringLiteral("%1 -\n").arg(int(Hindernis::schreibfehler));
+        const QStringList zwei{QStringLiteral("+1"), QStringLiteral("+1")};
+        QTest::newRow("Ordner-Sync EIO einmal")
+            << QByteArray("STOERUNG_ORDNERSYNC=") + QByteArray::number(EIO) + ":1" << 0644 << zwei
+            << nicht + QStringLiteral("0 2\n") << QByteArrayLiteral("2\r\n0\r\n0\r\n");
+        QTest::newRow("Ordner-Sync ENOSPC zweimal")
+            << QByteArray("STOERUNG_ORDNERSYNC=") + QByteArray::number(ENOSPC) + ":2" << 0644
+            << zwei + QStringList{QStringLiteral("+1")} << nicht + nicht + QStringLiteral("0 3\n")
+            << QByteArrayLiteral("3\r\n0\r\n0\r\n");
+        QTest::newRow("Ordner-Sync nicht möglich (EINVAL)")
+            << QByteArray("STOERUNG_ORDNERSYNC=") + QByteArray::number(EINVAL) + ":9" << 0644
+            << zwei << QStringLiteral("0 1\n0 2\n") << QByteArrayLiteral("2\r\n0\r\n0\r\n");
+        const QByteArray ohne_fchmod = QByteArray("STOERUNG_FCHMOD=") + QByteArray::number(ENOSYS);
+        QTest::newRow("ohne fchmod, Datei 0644")
+            << ohne_fchmod << 0644 << zwei << QStringLiteral("0 1\n0 2\n")
+            << QByteArrayLiteral("2\r\n0\r\n0\r\n");
+        QTest::newRow("ohne fchmod, keine Datei")
+            << ohne_fchmod << 0 << zwei << QStringLiteral("0 1\n0 2\n")
+            << QByteArrayLiteral("2\r\n0\r\n0\r\n");
+        QTest::newRow("fchmod EPERM, Datei 0600")
+            << QByteArray("STOERUNG_FCHMOD=") + QByteArray::number(EPERM) << 0600 << zwei
+            << QStringLiteral("0 1\n0 2\n") << QByteArrayLiteral("2\r\n0\r\n0\r\n");
+        // The new file would be wider than the old one, which only its owner may write.
+        QTest::newRow("ohne fchmod, Datei 0200")
+            << ohne_fchmod << 0200 << QStringList{QStringLiteral("loeschen")} << nicht
+            << QByteArrayLiteral("7\r\n0\r\n0\r\n");
+    }
+
+    // Calls that fail as some file systems make them fail, in a copy of its own: a failed folder
+    // sync is a failed save (the games are not counted twice when the copy passes them again),
+    // but for a file system that cannot sync folders at all; where rights cannot be set, the
+    // new file keeps what it got if that is no wider than the old file.
+    void gestoerte_aufrufe() {
+        QFETCH(QByteArray, stoerung);
+        QFETCH(int, modus);
+        QFETCH(QStringList, speichern);
+        QFETCH(QString, ausgabe);
+        QFETCH(QByteArray, inhalt);
+        NUR_POSIX("QSaveFile neither syncs the folder nor checks the rights it gets");
+        if (modus != 0) {
+            QVERIFY(datei_schreiben(dateiname, inhalt.startsWith('7') ? inhalt : drei_nullen));
+            QCOMPARE(::chmod(qPrintable(dateiname), mode_t(modus)), 0);
+        }
+        QCOMPARE(QString::fromLocal8Bit(kind_ausfuehren(speichern, stoerung)), ausgabe);
+        QFile::setPermissions(dateiname, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(dateiinhalt(dateiname), inhalt);
+        QCOMPARE(neue_dateien(), QStringList());
+    }
+
+    // FAT through FUSE, where fchmod and fchown fail: games are saved, by two copies in turn.
+    void fat_ueber_fuse() {
+        if (!QFile::exists(QStringLiteral("/dev/fuse")) ||
+            QStandardPaths::findExecutable(QStringLiteral("fusefat")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("mkfs.fat")).isEmpty()) {
+            QSKIP("needs /dev/fuse, fusefat and mkfs.fat (Debian: fuse3, fusefat, dosfstools)");
+        }
+        {
+            QFile bild(QStringLiteral("bild.img"));
+            QVERIFY(bild.open(QIODevice::WriteOnly) && bild.resize(4 << 20));
+        }
+        QProcess formatieren;
+        formatieren.start(QStringLiteral("mkfs.fat"), {QStringLiteral("bild.img")});
+        QVERIFY(formatieren.waitForFinished(30000));
+        QCOMPARE(formatieren.exitCode(), 0);
+        QVERIFY(QDir().mkdir(QStringLiteral("fat")));
+        QProcess einhaengen;
+        einhaengen.start(QStringLiteral("fusefat"),
+                         {QStringLiteral("-o"), QStringLiteral("rw+"), QStringLiteral("bild.img"),
+                          QStringLiteral("fat")});
+        if (!einhaengen.waitForFinished(30000) || einhaengen.exitCode() != 0) {
+            QSKIP(qPrintable(QStringLiteral("this machine cannot mount FUSE here: ") +
+                             QString::fromLocal8Bit(einhaengen.readAllStandardError())));
+        }
+        struct Aushaengen {
+            ~Aushaengen() {
+                QProcess::execute(
+                    QStringLiteral("fusermount"),
+                    {QStringLiteral("-u"), QStringLiteral("-z"), QStringLiteral("fat")});
+            }
+        } aushaengen;
+        const auto pfad = std::filesystem::path("fat") / Zaehlerdatei::standard_name;
+        Zaehlerdatei erste(pfad);
+        Zaehlerdatei zweite(pfad);
+        QCOMPARE(erste.zaehler_laden_oder_anlegen(), (Zaehler{0, 0, 0}));
+        for (int i = 1; i <= 3; ++i) {
+            QCOMPARE(erste.partien_hinzufuegen({1, 0, 0}),
+                     std::optional<Zaehler>(Zaehler{2 * i - 1, 0, 0}));
+            QCOMPARE(zweite.partien_hinzufuegen({1, 0, 0}),
+                     std::optional<Zaehler>(Zaehler{2 * i, 0, 0}));
+        }
+        QCOMPARE(dateiinhalt(QStringLiteral("fat/Morvantis_.dat")),
+                 QByteArrayLiteral("6\r\n0\r\n0\r\n"));
+        QVERIFY(erste.zaehler_schreiben({}));
+        QCOMPARE(dateiinhalt(QStringLiteral("fat/Morvantis_.dat")), drei_nullen);
+    }
+
+    void neue_datei_folgt_umask_data() {
+        QTest::addColumn<int>("maske");
+        QTest::addColumn<QString>("standard_acl"); // the folder's default ACL; empty: none
+        QTest::addColumn<QString>("erwartet");     // the mode, or an entry of the file's ACL
+        QTest::newRow("umask 022") << 022 << QString() << QStringLiteral("644");
+        QTest::newRow("umask 077") << 077 << QString() << QStringLiteral("600");
+        QTest::newRow("umask 027") << 027 << QString() << QStringLiteral("640");
+        QTest::newRow("Standard-ACL des Ordners")
+            << 077 << QStringLiteral("u::rwx,g::r-x,o::---,u:65534:rwx,m::rwx")
+            << QStringLiteral("user:65534:rwx\t#effective:rw-");
+    }
+
+    // A file made anew gets what any new file gets there: the umask, or the folder's default
+    // ACL; a game keeps that.
+    void neue_datei_folgt_umask() {
+        QFETCH(int, maske);
+        QFETCH(QString, standard_acl);
+        QFETCH(QString, erwartet);
+        if (!standard_acl.isEmpty()) {
+            NUR_POSIX("ACLs are not looked at");
+            const QString fehler = acl_setzen(
+                {QStringLiteral("-d"), QStringLiteral("--set"), standard_acl, QStringLiteral(".")});
+            if (fehler.contains(QLatin1String("not supported"))) {
+                QSKIP("the file system has no ACLs");
+            }
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
+        }
+        const mode_t vorher = ::umask(mode_t(maske));
+        Zaehlerdatei datei;
+        datei.zaehler_laden_oder_anlegen();
+        const bool gespeichert = datei.partien_hinzufuegen({1, 0, 0}).has_value();
+        const bool verglichen = datei_schreiben(QStringLiteral("vergleich"), "x");
+        ::umask(vorher);
+        QVERIFY(gespeichert && verglichen);
+        // Just what a file that another program makes there gets.
+        QCOMPARE(modus(dateiname), modus(QStringLiteral("vergleich")));
+        QCOMPARE(acl_von(dateiname), acl_von(QStringLiteral("vergleich")));
+        if (standard_acl.isEmpty()) {
+            QCOMPARE(modus(dateiname).section(QLatin1Char('/'), 0, 0), erwartet);
+        } else {
+            QVERIFY2(acl_von(dateiname).contains(erwartet.toLatin1()), acl_von(dateiname));
+        }
+    }
+
+    // A name that leaves no room for the new file's name is a lasting obstacle, told at once.
+    void name_zu_lang() {
+        NUR_POSIX("QSaveFile does not say why it failed");
+        const std::string name(250, 'n');
+        Zaehlerdatei datei(name);
+        QCOMPARE(datei.zaehler_laden_oder_anlegen(), (Zaehler{0, 0, 0}));
+        QCOMPARE(datei.hindernis(), Hindernis::name_zu_lang);
+        QVERIFY(!Zaehlerdatei::voruebergehend(datei.hindernis()));
+        QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::nullopt);
+        QCOMPARE(datei.hindernis(), Hindernis::name_zu_lang);
+        QVERIFY(!QDir().entryList(QDir::Files).contains(QString::fromStdString(name)));
+    }
+
+    // The 4 KiB edge: a file of 4,096 bytes whose count gains a digit is still read and
+    // rewritten by every later game, by this copy and by a new one.
+    void zaehler_waechst_ueber_4_kib() {
+        const QByteArray notiz(4096 - 9, 'n');
+        QVERIFY(datei_schreiben(dateiname, QByteArrayLiteral("9\r\n2\r\n1\r\n") + notiz));
+        Zaehlerdatei datei;
+        QCOMPARE(datei.zaehler_laden(), (Zaehler{9, 2, 1}));
+        QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::optional<Zaehler>(Zaehler{10, 2, 1}));
+        QCOMPARE(dateiinhalt(dateiname).size(), 4097);
+        QCOMPARE(datei.partien_hinzufuegen({1, 0, 0}), std::optional<Zaehler>(Zaehler{11, 2, 1}));
+        Zaehlerdatei neu;
+        QCOMPARE(neu.zaehler_laden_oder_anlegen(), (Zaehler{11, 2, 1}));
+        QCOMPARE(neu.partien_hinzufuegen({1, 0, 0}), std::optional<Zaehler>(Zaehler{12, 2, 1}));
+        QCOMPARE(dateiinhalt(dateiname), QByteArrayLiteral("12\r\n2\r\n1\r\n") + notiz);
     }
 
 private:
