@@ -34,6 +34,8 @@ private:
     // The chart step: draws the bars and the ruler, or leaves only the background when no game
     // has been counted.
     void diagramm_zeichnen(QPainter& painter) const;
+    // One bar: its rectangle in device-independent pixels, filled and outlined.
+    static void balken_zeichnen(QPainter& painter, const QRectF& balken, const QColor& fuellung);
 
     Partienstand m_stand;
 };
