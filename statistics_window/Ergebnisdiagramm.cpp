@@ -104,6 +104,11 @@ void Ergebnisdiagramm::stand_setzen(const Partienstand& stand) {
     update();
 }
 
+void Ergebnisdiagramm::hinweis_setzen(const QString& hinweis) {
+    m_hinweis = hinweis;
+    beschreibung_setzen();
+}
+
 void Ergebnisdiagramm::paintEvent(QPaintEvent* /*event*/) {
     // The focus shows as the ring every focused control of the game has (Fokusrahmen), outside
     // the frame; the chart itself looks the same with and without it.
@@ -129,6 +134,12 @@ void Ergebnisdiagramm::beschreibung_setzen() {
                               QString::number(prozente[i]));
         }
         beschreibung = teile.join(QStringLiteral("; "));
+    }
+    if (!m_hinweis.isEmpty()) {
+        if (!beschreibung.endsWith(QLatin1Char('.'))) {
+            beschreibung += QLatin1Char('.');
+        }
+        beschreibung += QLatin1Char(' ') + m_hinweis;
     }
     if (accessibleDescription() != beschreibung) {
         setAccessibleDescription(beschreibung);

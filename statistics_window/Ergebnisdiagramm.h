@@ -23,6 +23,9 @@ public:
     // The counters to draw, with their total. Tells a screen reader the new shares and has the
     // chart drawn again.
     void stand_setzen(const Partienstand& stand);
+    // The statistics window's note while games are not being saved, or nothing: a screen reader
+    // hears it after the shares.
+    void hinweis_setzen(const QString& hinweis);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,4 +41,5 @@ private:
     static void balken_zeichnen(QPainter& painter, const QRectF& balken, const QColor& fuellung);
 
     Partienstand m_stand;
+    QString m_hinweis;
 };

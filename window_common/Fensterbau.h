@@ -74,6 +74,12 @@ void rolle_festlegen(const char* klasse, QAccessible::Role rolle);
 // text already stands in the name of the control it labels is read once, not twice.
 void nicht_vorlesen(QWidget& steuerelement);
 
+// Where a window whose outer size is `groesse` stands when it should stand with its outer top
+// left corner at `wunsch`: there, where the whole window lies inside `platz` (a screen's
+// available area); else moved by the least needed to lie inside it. A window larger than
+// `platz` keeps its top left corner (caption and close box) inside it.
+QPoint auf_den_bildschirm(QPoint wunsch, QSize groesse, const QRect& platz);
+
 // Runs `danach` once, as soon as the window has drawn its first picture.
 void nach_erstem_bild(QWidget& fenster, std::function<void()> danach);
 
