@@ -207,7 +207,7 @@ private slots:
 
     // All of the text is seen at once, without a scroll bar, where the screen is high enough
     // for it; on a lower screen the window fits the screen and the text scrolls. The view is
-    // no taller than its text.
+    // no taller than its text, and the window no wider than the screen.
     void alles_zu_sehen() {
         QTextEdit* text = regeln();
         const int texthoehe = int(std::ceil(text->document()->size().height()));
@@ -224,6 +224,8 @@ private slots:
             QVERIFY(m_fenster->frameGeometry().height() <= platz);
         }
         QVERIFY(!text->horizontalScrollBar()->isVisible());
+        QVERIFY(m_fenster->frameGeometry().width() <=
+                m_fenster->screen()->availableGeometry().width());
         QVERIFY(QRect(QPoint(), m_fenster->size()).contains(text->geometry()));
         QVERIFY(QRect(QPoint(), m_fenster->size()).contains(schliessen_knopf()->geometry()));
         QVERIFY(!text->geometry().intersects(schliessen_knopf()->geometry()));
