@@ -7,6 +7,7 @@
 #include "Fensterbau.h"
 #include "Fenstersymbole.h"
 #include "Layout_frm_Morvantis.h"
+#include "Meldungen.h"
 #include "Spielmodell.h"
 #include "Zahlentext.h"
 #include "frm_Statistik.h"
@@ -144,10 +145,16 @@ void frm_Morvantis::steuerelemente_anlegen() {
     }
     spielerfeld(1)->setAccessibleDescription(m_lbl_1->text());
     m_txt_Spielausgang->setAccessibleName(QStringLiteral("Spielausgang"));
-    m_cmd_Enter->setAccessibleDescription(QStringLiteral("Wertet die Partie aus"));
-    m_cmd_neu->setAccessibleDescription(QStringLiteral("Beginnt eine neue Partie"));
-    m_cmd_Statistik->setAccessibleDescription(
-        QStringLiteral("Zeigt gewonnene, verlorene und ausgeglichene Partien"));
+    // What each button does, for the mouse as a tip and for a screen reader on the focus.
+    const std::array<std::pair<QPushButton*, QString>, 3> knopfhinweise{{
+        {m_cmd_Enter, QStringLiteral("Wertet die Partie aus")},
+        {m_cmd_neu, QStringLiteral("Beginnt eine neue Partie")},
+        {m_cmd_Statistik, QStringLiteral("Zeigt gewonnene, verlorene und ausgeglichene Partien")},
+    }};
+    for (const auto& [cmd, was] : knopfhinweise) {
+        cmd->setToolTip(was);
+        cmd->setAccessibleDescription(was);
+    }
     m_ansage = new Ansage(*this);
 
     // F1 opens the rules from the statistics window too.
@@ -162,6 +169,8 @@ void frm_Morvantis::steuerelemente_anlegen() {
     connect(m_cmd_Enter, &QPushButton::clicked, this, &frm_Morvantis::cmd_Enter_Click);
     connect(m_cmd_neu, &QPushButton::clicked, this, &frm_Morvantis::cmd_neu_Click);
     connect(m_cmd_Statistik, &QPushButton::clicked, this, &frm_Morvantis::cmd_Statistik_Click);
+    connect(&m_modell, &Spielmodell::speicherstand_geaendert, this,
+            &frm_Morvantis::speicherstand_ansagen);
 }
 
 void frm_Morvantis::Form_Load() {
@@ -291,6 +300,22 @@ void frm_Morvantis::cmd_neu_Click() {
     m_lbl_Gewinn_Computer->clear();
     m_txt_Spielausgang->clear();
     spielerfeld(1)->setFocus();
+    // A screen reader that took field 1 as focused before says nothing of the focus coming
+    // back to it; the player hears where the new game starts.
+    m_ansage->ansagen(QStringLiteral("Neue Partie. Ihre erste Zahl."));
+}
+
+void frm_Morvantis::speicherstand_ansagen() {
+    // Said once for each change, in the words of the statistics window's note, never for each
+    // game; after a game's result when the game brought the change.
+    const auto hindernis = m_modell.speicherhindernis();
+    if (hindernis == m_angesagtes_hindernis) {
+        return;
+    }
+    m_angesagtes_hindernis = hindernis;
+    m_ansage->nachtragen(hindernis == Zaehlerdatei::Hindernis::keins
+                             ? meldungen::wieder_gespeichert(m_modell.dateiname())
+                             : meldungen::hinweis(m_modell.dateiname(), hindernis));
 }
 
 void frm_Morvantis::cmd_Statistik_Click() {

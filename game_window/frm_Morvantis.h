@@ -5,6 +5,8 @@
 
 #include "frm_Spielregeln.h"
 
+#include "Zaehlerdatei.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -44,6 +46,8 @@ private:
     void cmd_Enter_Click();
     void cmd_neu_Click();
     void cmd_Statistik_Click();
+    // Tells a screen reader when games stop being saved, why, and when they are saved again.
+    void speicherstand_ansagen();
     // F1 in any window of the game, or a click on the question: the rules, in a window of
     // their own.
     void spielregeln_zeigen();
@@ -65,6 +69,8 @@ private:
     QLabel* m_lbl_2 = nullptr;
     // What a screen reader is told of changes away from the focus.
     Ansage* m_ansage = nullptr;
+    // The state of saving the player was last told of.
+    Zaehlerdatei::Hindernis m_angesagtes_hindernis = Zaehlerdatei::Hindernis::keins;
 
     // The statistics and the rules window while they exist. Both are top-level windows of their
     // own, made when first asked for and deleted by Qt when their close box is used; those still

@@ -26,13 +26,16 @@ QString frm_Spielregeln::regeltext() {
     // "~" stands for a non-breaking space: a number never stands at the end of a line apart from
     // the word it belongs to ("4 Punkte", "erste 3").
     QString text = QStringLiteral(
-        "Wählen Sie drei ganze Zahlen von~0 bis~10, deren Summe~10 ergibt. Der Computer zieht "
-        "zufällig drei solche Zahlen.\n"
-        "Tippen Sie die erste und die zweite Zahl in die grünen Felder. Jedes dieser Felder "
-        "nimmt ein Zeichen auf, eine Ziffer; danach geht die Eingabe von selbst ins nächste "
-        "Feld. Die dritte Zahl trägt das Spiel selbst ein: so viel, dass die Summe der drei "
-        "Zahlen~10 ist. Die Eingabetaste "
-        "wertet die Partie aus.\n"
+        // The first line is a whole sentence: a screen reader reads it alone when the window
+        // opens.
+        "Wählen Sie drei ganze Zahlen von~0 bis~10, deren Summe~10 ergibt.\n"
+        "Tippen Sie die erste und die zweite Zahl in die grünen Felder; die dritte trägt das "
+        "Spiel ein: so viel, dass die Summe der drei Zahlen~10 ist. Ist die Summe der ersten "
+        "beiden über~10, leert es beide Felder für zwei neue Zahlen. Die Eingabetaste wertet die "
+        "Partie aus; der Computer zieht dazu zufällig drei solche Zahlen.\n"
+        "Das erste und das zweite Feld nehmen beim Tippen je ein Zeichen auf; danach geht die "
+        "Eingabe von selbst ins nächste Feld. Für~10 tippen Sie~1, gehen mit einem Klick oder "
+        "Umschalt+Tab zurück, drücken Ende und tippen~0. Strg+V fügt eine ganze Zahl ein.\n"
         "Jede Ihrer Zahlen wird mit jeder Zahl des Computers verglichen. Eine Zahl bekommt einen "
         "Punkt für jede kleinere Zahl der Gegenseite; gleiche Zahlen bekommen keinen Punkt. Für "
         "den Computer wird genauso gezählt. Wer mehr Punkte hat, gewinnt; bei gleich vielen "
@@ -87,11 +90,15 @@ frm_Spielregeln::frm_Spielregeln(QWidget* parent) : QWidget(parent, fensterbau::
     // on a copy of the text, since the view lays out its own only once it is shown), so no scroll
     // bar shows. Only a screen too low for the window gives it one.
     m_txt_Regeln->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int breite = 75 * m_txt_Regeln->fontMetrics().averageCharWidth();
+    // Narrower on a screen too small for that, so that the whole window stays on it.
+    const QScreen* bildschirm = QGuiApplication::primaryScreen();
+    const int zeichen = m_txt_Regeln->fontMetrics().averageCharWidth();
+    const int breite =
+        bildschirm ? std::min(75 * zeichen, bildschirm->availableGeometry().width() - 8 * zeichen)
+                   : 75 * zeichen;
     const std::unique_ptr<QTextDocument> probe(m_txt_Regeln->document()->clone());
     probe->setTextWidth(breite);
     const int hoehe = int(std::ceil(probe->size().height()));
-    const QScreen* bildschirm = QGuiApplication::primaryScreen();
     const int platz = bildschirm ? bildschirm->availableGeometry().height() : hoehe;
     // Room is left for the caption, the button and the margins.
     const int hoechstens = std::max(platz - 8 * m_txt_Regeln->fontMetrics().height(), 100);

@@ -104,6 +104,11 @@ void Ergebnisdiagramm::stand_setzen(const Partienstand& stand) {
     update();
 }
 
+void Ergebnisdiagramm::hinweis_setzen(const QString& hinweis) {
+    m_hinweis = hinweis;
+    beschreibung_setzen();
+}
+
 void Ergebnisdiagramm::paintEvent(QPaintEvent* /*event*/) {
     // The focus shows as the ring every focused control of the game has (Fokusrahmen), outside
     // the frame; the chart itself looks the same with and without it.
@@ -130,6 +135,12 @@ void Ergebnisdiagramm::beschreibung_setzen() {
         }
         beschreibung = teile.join(QStringLiteral("; "));
     }
+    if (!m_hinweis.isEmpty()) {
+        if (!beschreibung.endsWith(QLatin1Char('.'))) {
+            beschreibung += QLatin1Char('.');
+        }
+        beschreibung += QLatin1Char(' ') + m_hinweis;
+    }
     if (accessibleDescription() != beschreibung) {
         setAccessibleDescription(beschreibung);
     }
@@ -154,6 +165,28 @@ void Ergebnisdiagramm::rahmen_zeichnen(QPainter& painter) const {
     }
 }
 
+void Ergebnisdiagramm::balken_zeichnen(QPainter& painter, const QRectF& balken,
+                                       const QColor& fuellung) {
+    // A bar is its rectangle, filled and outlined with the pen, whatever its height: its base
+    // runs from the outer edge of its left outline to that of its right one. The two corners
+    // of the base are drawn once more as strokes one pen width long, so that a bar of no height,
+    // whose sides have no length, starts and ends where any other bar's outline does. (The
+    // toolkit draws a rectangle of no height as lines along its top and base only, which at a
+    // pen one device pixel wide begin a pixel right of the left side.) On a bar with a height,
+    // the strokes lie on its outline and add no pixel.
+    painter.save();
+    painter.setBrush(QBrush(fuellung, Qt::SolidPattern));
+    painter.drawRect(balken);
+    QPen ecke = painter.pen();
+    ecke.setCapStyle(Qt::FlatCap);
+    painter.setPen(ecke);
+    const qreal halb = ecke.widthF() / 2;
+    for (const qreal x : {balken.left(), balken.right()}) {
+        painter.drawLine(QPointF(x, balken.bottom() + halb), QPointF(x, balken.bottom() - halb));
+    }
+    painter.restore();
+}
+
 void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) const {
     const std::int64_t gesamt = m_stand.gesamte_partien;
     const QRectF innen = contentsRect();
@@ -171,7 +204,7 @@ void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) const {
     // device-independent pixel wide. (A cosmetic pen would be one device pixel wide instead.)
     QPen linie(schwarz, 1.0);
     linie.setCosmetic(false);
-    linie.setJoinStyle(Qt::MiterJoin);
+    linie.setJoinStyle(Qt::SvgMiterJoin);
     painter.setPen(linie);
 
     const Partienstand& stand = m_stand;
@@ -186,10 +219,9 @@ void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) const {
         {2.0F, anteil(stand.ausgleich_partien, gesamt), schwarz},
     }};
     for (const auto& b : balken) {
-        painter.setBrush(QBrush(b.fuellung, Qt::SolidPattern));
-        painter.drawRect(QRectF(punkt(b.von, b.hoehe), punkt(b.von + 1.0F, 0.0F)));
+        balken_zeichnen(painter, QRectF(punkt(b.von, b.hoehe), punkt(b.von + 1.0F, 0.0F)),
+                        b.fuellung);
     }
-    painter.setBrush(Qt::NoBrush);
 
     auto strich = [&](float x1, float y1, float x2, float y2) {
         painter.drawLine(punkt(x1, y1), punkt(x2, y2));

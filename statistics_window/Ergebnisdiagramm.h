@@ -23,6 +23,9 @@ public:
     // The counters to draw, with their total. Tells a screen reader the new shares and has the
     // chart drawn again.
     void stand_setzen(const Partienstand& stand);
+    // The statistics window's note while games are not being saved, or nothing: a screen reader
+    // hears it after the shares.
+    void hinweis_setzen(const QString& hinweis);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +37,9 @@ private:
     // The chart step: draws the bars and the ruler, or leaves only the background when no game
     // has been counted.
     void diagramm_zeichnen(QPainter& painter) const;
+    // One bar: its rectangle in device-independent pixels, filled and outlined.
+    static void balken_zeichnen(QPainter& painter, const QRectF& balken, const QColor& fuellung);
 
     Partienstand m_stand;
+    QString m_hinweis;
 };

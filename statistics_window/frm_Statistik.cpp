@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include <cstdint>
 
@@ -136,9 +137,18 @@ void frm_Statistik::steuerelemente_anlegen() {
 
 void frm_Statistik::Form_Load(const QWidget& spielfenster) {
     // Outer edges in screen coordinates, where the layout places the window relative to the
-    // game window's outer top left corner.
-    move(spielfenster.frameGeometry().topLeft() +
-         fensterbau::rechteck(anordnung_frm_Statistik, "frm_Statistik").topLeft());
+    // game window's outer top left corner; moved by the least needed where that would put a part
+    // of it off the screen. The window manager frames it as it framed the game window.
+    const QPoint wunsch = spielfenster.frameGeometry().topLeft() +
+                          fensterbau::rechteck(anordnung_frm_Statistik, "frm_Statistik").topLeft();
+    const QSize aussen = size() + spielfenster.frameGeometry().size() - spielfenster.size();
+    const QScreen* bildschirm = QGuiApplication::screenAt(QRect(wunsch, aussen).center());
+    if (!bildschirm) {
+        bildschirm = spielfenster.screen();
+    }
+    move(bildschirm
+             ? fensterbau::auf_den_bildschirm(wunsch, aussen, bildschirm->availableGeometry())
+             : wunsch);
     bild_fokussieren();
 }
 
@@ -169,8 +179,10 @@ void frm_Statistik::zaehler_zeigen() {
 
 void frm_Statistik::hinweis_setzen() {
     const auto hindernis = m_modell.speicherhindernis();
+    // A screen reader hears the note with the chart, which has the focus when the window shows.
     if (hindernis == Zaehlerdatei::Hindernis::keins) {
         m_lbl_Hinweis->hide();
+        m_Bild->hinweis_setzen({});
         return;
     }
     const QString text = meldungen::hinweis(m_modell.dateiname(), hindernis);
@@ -178,6 +190,7 @@ void frm_Statistik::hinweis_setzen() {
         m_lbl_Hinweis->setText(text);
     }
     m_lbl_Hinweis->show();
+    m_Bild->hinweis_setzen(text);
 }
 
 void frm_Statistik::cmd_Loeschen_Click() {

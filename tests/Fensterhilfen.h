@@ -9,6 +9,7 @@
 #include "Farbkontrast.h"
 #include "Testhilfen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHash>
 #include <QImage>
@@ -187,6 +188,34 @@ inline double lesbarkeit(QWidget* w) {
     }
     return true;
 }
+
+// What a screen reader is told by announcements while it lives: the name of every object of the
+// notification role, in order, each time it shows (a screen reader speaks such an object when it
+// appears). Seen at the objects themselves: without a screen reader's bridge, which the offscreen
+// platform has none of, the toolkit sends no accessibility events.
+class Ansagen : public QObject {
+public:
+    Ansagen() { qApp->installEventFilter(this); }
+    ~Ansagen() override { qApp->removeEventFilter(this); }
+    Ansagen(const Ansagen&) = delete;
+    Ansagen& operator=(const Ansagen&) = delete;
+
+    const QStringList& gehoert() const { return m_gehoert; }
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+        if (ereignis->type() == QEvent::Show && objekt->isWidgetType()) {
+            QAccessibleInterface* schnittstelle = QAccessible::queryAccessibleInterface(objekt);
+            if (schnittstelle && schnittstelle->role() == QAccessible::Notification) {
+                m_gehoert << schnittstelle->text(QAccessible::Name);
+            }
+        }
+        return false;
+    }
+
+private:
+    QStringList m_gehoert;
+};
 
 // Desktop colours for the tests of dark and high-contrast looks.
 inline QPalette dunkle_palette() {

@@ -6,6 +6,7 @@
 #include "Fensterbau.h"
 
 #include <QEvent>
+#include <QMetaObject>
 
 Ansage::Ansage(QWidget& fenster) : QWidget(&fenster) {
     setObjectName(QStringLiteral("Ansage"));
@@ -19,11 +20,38 @@ Ansage::Ansage(QWidget& fenster) : QWidget(&fenster) {
 bool Ansage::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (objekt == parent() && ereignis->type() == QEvent::Hide) {
         hide();
+        m_texte.clear();
+        m_nachtraege.clear();
     }
     return false;
 }
 
 void Ansage::ansagen(const QString& text) {
+    m_texte << text;
+    vormerken();
+}
+
+void Ansage::nachtragen(const QString& text) {
+    m_nachtraege << text;
+    vormerken();
+}
+
+void Ansage::vormerken() {
+    // Said once the events of this moment are handled, after the focus has moved where it goes.
+    if (!m_vorgemerkt) {
+        m_vorgemerkt = true;
+        QMetaObject::invokeMethod(this, &Ansage::zeigen, Qt::QueuedConnection);
+    }
+}
+
+void Ansage::zeigen() {
+    m_vorgemerkt = false;
+    const QString text = (m_texte + m_nachtraege).join(QLatin1Char(' '));
+    m_texte.clear();
+    m_nachtraege.clear();
+    if (text.isEmpty()) {
+        return;
+    }
     // Hidden first, so that showing it again tells the screen reader, also for the same text
     // twice in a row (two games with the same outcome).
     hide();

@@ -18,6 +18,7 @@
 #include <QTranslator>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace fensterbau {
@@ -184,6 +185,15 @@ void rolle_festlegen(const char* klasse, QAccessible::Role rolle) {
 
 void nicht_vorlesen(QWidget& steuerelement) {
     steuerelement.setProperty(nicht_vorgelesen, true);
+}
+
+QPoint auf_den_bildschirm(QPoint wunsch, QSize groesse, const QRect& platz) {
+    auto einpassen = [](int ort, int laenge, int anfang, int ende) {
+        // `ende` is the first coordinate past the area.
+        return std::max(std::min(ort, ende - laenge), anfang);
+    };
+    return {einpassen(wunsch.x(), groesse.width(), platz.left(), platz.left() + platz.width()),
+            einpassen(wunsch.y(), groesse.height(), platz.top(), platz.top() + platz.height())};
 }
 
 namespace {

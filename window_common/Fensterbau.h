@@ -77,6 +77,12 @@ void nicht_vorlesen(QWidget& steuerelement);
 // Shows a window of the game, brought back from minimised, in front and active.
 void nach_vorn_holen(QWidget& fenster);
 
+// Where a window whose outer size is `groesse` stands when it should stand with its outer top
+// left corner at `wunsch`: there, where the whole window lies inside `platz` (a screen's
+// available area); else moved by the least needed to lie inside it. A window larger than
+// `platz` keeps its top left corner (caption and close box) inside it.
+QPoint auf_den_bildschirm(QPoint wunsch, QSize groesse, const QRect& platz);
+
 // Runs `danach` once, as soon as the window has drawn its first picture.
 void nach_erstem_bild(QWidget& fenster, std::function<void()> danach);
 

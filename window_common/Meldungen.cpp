@@ -5,40 +5,15 @@
 
 using Hindernis = Zaehlerdatei::Hindernis;
 
-QString meldungen::grund(Hindernis hindernis) {
-    switch (hindernis) {
-    case Hindernis::keins:
-        break;
-    case Hindernis::belegt:
-        return QStringLiteral("Datei gerade belegt");
-    case Hindernis::unlesbar:
-        return QStringLiteral("Datei nicht lesbar");
-    case Hindernis::schreibgeschuetzt:
-        return QStringLiteral("Datei schreibgeschützt");
-    case Hindernis::fremd:
-        return QStringLiteral("Datei gehört anderem Benutzer");
-    case Hindernis::keine_datei:
-        return QStringLiteral("keine gewöhnliche Datei");
-    case Hindernis::ordner_gesperrt:
-        return QStringLiteral("Ordner schreibgeschützt");
-    case Hindernis::schreibfehler:
-        return QStringLiteral("Schreiben fehlgeschlagen");
-    case Hindernis::sperrdatei_ungeeignet:
-        return QStringLiteral("Sperrdatei gehört anderem Benutzer oder ist keine Datei");
-    case Hindernis::unfertig:
-        return QStringLiteral("Datei wird gerade geschrieben");
-    case Hindernis::ordner_fehlt:
-        return QStringLiteral("Ordner fehlt");
-    case Hindernis::name_zu_lang:
-        return QStringLiteral("Dateiname zu lang");
-    }
-    return {};
-}
+namespace {
 
-QString meldungen::hinweis(const QString& datei, Hindernis hindernis) {
-    // One line below the buttons of the statistics window: what stands in the way, and what
-    // becomes of the games. "noch nicht" stays true while the games are tried again in the
-    // background and at quit.
+// Before every line on standard error, which may mix with other programs' lines there.
+const QString programm = QStringLiteral("Morvantis: ");
+
+} // namespace
+
+QString meldungen::ursache(const QString& datei, Hindernis hindernis) {
+    // Short enough that the note stays one line of the statistics window.
     const char* was = nullptr; // %1 is the file
     switch (hindernis) {
     case Hindernis::keins:
@@ -68,7 +43,7 @@ QString meldungen::hinweis(const QString& datei, Hindernis hindernis) {
         was = "%1.lock unbrauchbar";
         break;
     case Hindernis::unfertig:
-        was = "%1 wird gerade geschrieben";
+        was = "%1 unvollständig";
         break;
     case Hindernis::ordner_fehlt:
         was = "Ordner von %1 fehlt";
@@ -77,19 +52,32 @@ QString meldungen::hinweis(const QString& datei, Hindernis hindernis) {
         was = "Name %1 zu lang";
         break;
     }
-    return QString::fromUtf8(was).arg(datei) +
-           QStringLiteral(": Partien gezählt, noch nicht gespeichert.");
+    return QString::fromUtf8(was).arg(datei);
+}
+
+QString meldungen::hinweis(const QString& datei, Hindernis hindernis) {
+    // "noch nicht" stays true while the games are tried again in the background and at quit.
+    if (hindernis == Hindernis::keins) {
+        return {};
+    }
+    return ursache(datei, hindernis) + QStringLiteral(": Partien gezählt, noch nicht gespeichert.");
+}
+
+QString meldungen::wieder_gespeichert(const QString& datei) {
+    return QStringLiteral("Partien wieder in %1 gespeichert.").arg(datei);
 }
 
 QString meldungen::speichern_gescheitert(const QString& datei, Hindernis hindernis) {
-    return QStringLiteral("Morvantis: Partien werden nicht gespeichert, %1: %2.")
-        .arg(datei, grund(hindernis));
+    return programm + hinweis(datei, hindernis);
 }
 
 QString meldungen::beim_beenden_ungespeichert(std::int64_t partien, const QString& datei,
                                               Hindernis hindernis) {
-    return QStringLiteral("Morvantis: %1 %2 nicht gespeichert, %3: %4.")
-        .arg(QString::number(partien),
-             partien == 1 ? QStringLiteral("Partie") : QStringLiteral("Partien"), datei,
-             grund(hindernis));
+    const QString anzahl =
+        QStringLiteral("%1 %2 nicht gespeichert")
+            .arg(QString::number(partien),
+                 partien == 1 ? QStringLiteral("Partie") : QStringLiteral("Partien"));
+    const QString warum = ursache(datei, hindernis);
+    return programm + anzahl + (warum.isEmpty() ? QString() : QStringLiteral(", ") + warum) +
+           QLatin1Char('.');
 }

@@ -9,22 +9,29 @@
 
 #include <cstdint>
 
-// What the player is told when games cannot be saved: in the statistics window and, for a
-// player who started the game from a terminal, on standard error. All of it in one place.
+// What the player is told when games cannot be saved, and when they are saved again: in the
+// statistics window, by the screen reader and, for a player who started the game from a
+// terminal, on standard error. One reason has one wording wherever it is told; all of it is here.
 namespace meldungen {
 
-// The reason in a few German words ("Datei schreibgeschützt").
-QString grund(Zaehlerdatei::Hindernis hindernis);
+// What keeps the counters file `datei` (its name without the folder) from being written, in a
+// few words that name the file ("Morvantis_.dat ist schreibgeschützt").
+QString ursache(const QString& datei, Zaehlerdatei::Hindernis hindernis);
 
-// The note in the statistics window while games are not being saved: the counters file's name
-// `datei` (without its folder), what keeps it from being written, and what becomes of the
-// games, in one short line.
+// The note in the statistics window while games are not being saved, which a screen reader is
+// told when saving stops: the reason and what becomes of the games, in one short line. Empty
+// while saving works.
 QString hinweis(const QString& datei, Zaehlerdatei::Hindernis hindernis);
 
-// The line on standard error when saving first fails in a run.
+// What a screen reader is told when games are saved again after they could not be.
+QString wieder_gespeichert(const QString& datei);
+
+// The line on standard error when saving first fails in a run: the note, after the program's
+// name.
 QString speichern_gescheitert(const QString& datei, Zaehlerdatei::Hindernis hindernis);
 
-// The line on standard error when the program ends with games it could not save.
+// The line on standard error when the program ends with games it could not save: how many, and
+// the reason in the note's words.
 QString beim_beenden_ungespeichert(std::int64_t partien, const QString& datei,
                                    Zaehlerdatei::Hindernis hindernis);
 

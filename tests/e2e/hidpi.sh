@@ -4,7 +4,8 @@
 # The windows on a real X display at scale factors 1, 1.5 and 2 (QT_SCALE_FACTOR): each window
 # grows by the factor, the layout keeps its proportions and the chart's lines stay sharp, one
 # device pixel row of pure black between pure background colours with no blended pixels. The
-# screenshots of both windows at each factor are kept as artefacts.
+# screenshots of both windows at each factor are kept as artefacts. Last, on a screen of
+# 1366 x 768 at factor 2, the statistics and the rules window stay on the screen.
 #
 # usage: hidpi.sh PROGRAM ARTEFACT_DIR
 set -uo pipefail
@@ -101,5 +102,42 @@ for faktor in 1 1.5 2; do
     kill "$game_pid"
     ends "$game_pid" || fail "the program did not end at factor $faktor"
 done
+
+# --- A small screen at factor 2: 1366 x 768 ------------------------------------------------------
+# The game window low on the screen, where the statistics window's place beside it would put its
+# lower part, buttons included, below the screen's edge: it stands on the screen, frame and all.
+# So does the rules window.
+echo "--- 1366 x 768 at QT_SCALE_FACTOR=2"
+X11_BILDSCHIRM=1366x768 x11_starten
+faktor=2
+# Whether a window, with the frame the window manager drew around it, lies on the screen.
+auf_dem_schirm() { # auf_dem_schirm WINDOW
+    local x y w h l r t b
+    read -r x y w h <<<"$(geometry "$1")"
+    read -r l r t b < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    [ "$((x - l))" -ge 0 ] && [ "$((y - t))" -ge 0 ] && [ "$((x + w + r))" -le 1366 ] &&
+        [ "$((y + h + b))" -le 768 ] && return 0
+    echo "  window at $x,$y, ${w}x$h, frame $l $r $t $b: not on the 1366x768 screen" >&2
+    return 1
+}
+rm -rf "$workdir" && mkdir -p "$workdir"
+if start_game QT_SCALE_FACTOR=2; then
+    xdotool windowmove --sync "$game" 40 300
+    click_on "$game" cmd_Statistik 2
+    if stats=$(wait_window '^Statistik$'); then
+        check "the statistics window stands on the small screen" soon auf_dem_schirm "$stats"
+        xdotool key F1
+        if regeln=$(wait_window '^Spielregeln$'); then
+            check "the rules window stands on the small screen" soon auf_dem_schirm "$regeln"
+        else
+            fail "the rules window did not open on the small screen"
+        fi
+        import -window root "$artefacts/klein-x2.png"
+    else
+        fail "the statistics window did not open on the small screen"
+    fi
+else
+    fail "the game window did not open on the small screen"
+fi
 
 bilanz

@@ -161,7 +161,7 @@ play_and_quit() { # play_and_quit LOG
     read -r pid window <<<"$(LOG=$1 start_and_play)"
     [ -n "$pid" ] || return 1
     # The game is played once the copy says that it could not save it.
-    soon grep -q "Partien werden nicht gespeichert" "$1" || return 1
+    soon grep -q "Partien gezählt, noch nicht gespeichert" "$1" || return 1
     activate "$window"
     xdotool key alt+F4
     soon gone "$window" || return 1
@@ -219,7 +219,7 @@ if pid7=$(stopped_in_save); then
     if pid8=$(play_and_quit "$artefacts/kopie8.log"); then
         check "copy 8 ends within seconds" ends "$pid8"
         check "and says that one game was not saved, and why" \
-            grep -q "^Morvantis: 1 Partie nicht gespeichert, Morvantis_.dat: Datei gerade belegt.$" \
+            grep -q "^Morvantis: 1 Partie nicht gespeichert, Morvantis_.dat ist belegt.$" \
             "$artefacts/kopie8.log"
         check "the file holds what it held" total_is 5
     else

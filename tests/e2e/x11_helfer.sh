@@ -26,13 +26,14 @@ cleanup() {
 trap cleanup EXIT
 
 # A display of our own, on a number that neither a lock file nor a socket claims yet, with
-# openbox running on it. Sets DISPLAY.
+# openbox running on it; its screen is X11_BILDSCHIRM pixels (1280x1024 unless set). Sets DISPLAY.
 x11_starten() {
     mkdir -p "$artefacts"
     local display_number='' n xvfb_pid
     for n in $(seq 90 189); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 1280x1024x24 -noreset -nolisten tcp >"$artefacts/xvfb.log" 2>&1 &
+        Xvfb ":$n" -screen 0 "${X11_BILDSCHIRM:-1280x1024}x24" -noreset -nolisten tcp \
+            >"$artefacts/xvfb.log" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 100); do
             kill -0 "$xvfb_pid" 2>/dev/null || break

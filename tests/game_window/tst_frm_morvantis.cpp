@@ -14,6 +14,7 @@
 #include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -226,6 +227,16 @@ private slots:
             }
         } while (w != spieler(1));
         QCOMPARE(gehoert, erwartet);
+        // Each button says what it does, in one short sentence, as a tip under the mouse and
+        // to a screen reader alike.
+        for (const char* name : {"cmd_Enter", "cmd_neu", "cmd_Statistik"}) {
+            const QString tipp = knopf(name)->toolTip();
+            QVERIFY2(!tipp.isEmpty() && tipp.size() <= 60 && !tipp.contains(QLatin1Char('.')),
+                     name);
+            QCOMPARE(
+                QAccessible::queryAccessibleInterface(knopf(name))->text(QAccessible::Description),
+                tipp);
+        }
     }
 
     void tabulatorreihenfolge() {
@@ -455,6 +466,83 @@ private slots:
         // Saved right after the result is drawn.
         QTRY_COMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
                      QByteArrayLiteral("1\r\n0\r\n0\r\n"));
+    }
+
+    // What a screen reader is told of changes away from the focus, as a table of what the
+    // player does and what is then announced. Steps: "T<digit>" types into the focused control,
+    // "Enter" presses Return there, "neu" presses the button by Space, "Löschen" clears the
+    // counters in the statistics window, "schreibgeschützt" and "beschreibbar" change the
+    // counters file, "warten" waits until the announcements are as the table says.
+    void ansagen_data() {
+        QTest::addColumn<QString>("schritte");
+        QTest::addColumn<QStringList>("gehoert");
+        const QString gewonnen = QStringLiteral(
+            "Sie haben gewonnen! Zahlen des Computers: 6, 1, 3. Spieler hat 4 Punkte, Computer "
+            "hat 3 Punkte.");
+        const QString nicht_gespeichert = QStringLiteral(
+            "Morvantis_.dat ist schreibgeschützt: Partien gezählt, noch nicht gespeichert.");
+        const QString wieder_gespeichert =
+            QStringLiteral("Partien wieder in Morvantis_.dat gespeichert.");
+        QTest::newRow("Ergebnis") << "T3 T4 Enter" << QStringList{"Dritte Zahl: 3", gewonnen};
+        QTest::newRow("neu") << "T3 T4 Enter neu"
+                             << QStringList{"Dritte Zahl: 3", gewonnen,
+                                            "Neue Partie. Ihre erste Zahl."};
+        QTest::newRow("Summe über 10")
+            << "T7 T5" << QStringList{"Summe über 10, bitte zwei neue Zahlen."};
+        QTest::newRow("keine Zahl") << "Tx" << QStringList{"Keine Zahl, entfernt."};
+        QTest::newRow("Löschen") << "T3 T4 Enter Löschen"
+                                 << QStringList{"Dritte Zahl: 3", gewonnen,
+                                                "Alle Anzahlen auf 0 gesetzt."};
+        // Once, after the result of the game that could not be saved; not with the next game.
+        QTest::newRow("Speichern gestoppt")
+            << "schreibgeschützt T3 T4 Enter Enter"
+            << QStringList{"Dritte Zahl: 3", gewonnen + QLatin1Char(' ') + nicht_gespeichert,
+                           gewonnen};
+        QTest::newRow("Speichern geht wieder")
+            << "schreibgeschützt T3 T4 Enter beschreibbar warten Enter"
+            << QStringList{"Dritte Zahl: 3", gewonnen + QLatin1Char(' ') + nicht_gespeichert,
+                           wieder_gespeichert, gewonnen};
+    }
+
+    void ansagen() {
+        QFETCH(QString, schritte);
+        QFETCH(QStringList, gehoert);
+        const QString datei = QStringLiteral("Morvantis_.dat");
+        const Ansagen ansagen;
+        for (const auto& schritt : schritte.split(QLatin1Char(' '))) {
+            if (schritt.startsWith(QLatin1Char('T'))) {
+                QTest::keyClicks(QApplication::focusWidget(), schritt.mid(1));
+            } else if (schritt == QLatin1String("Enter")) {
+                QCOMPARE(QApplication::focusWidget(), knopf("cmd_Enter"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } else if (schritt == QLatin1String("neu")) {
+                knopf("cmd_neu")->setFocus();
+                QTest::keyClick(knopf("cmd_neu"), Qt::Key_Space);
+                QCOMPARE(QApplication::focusWidget(), spieler(1));
+            } else if (schritt == QStringLiteral("Löschen")) {
+                QTest::mouseClick(knopf("cmd_Statistik"), Qt::LeftButton);
+                QWidget* statistik = fenster_namens("frm_Statistik");
+                QVERIFY(statistik);
+                QTest::mouseClick(statistik->findChild<QPushButton*>("cmd_Loeschen"),
+                                  Qt::LeftButton);
+            } else if (schritt == QStringLiteral("schreibgeschützt")) {
+                QTRY_COMPARE(dateiinhalt(datei), drei_nullen);
+                QVERIFY(QFile::setPermissions(datei, QFileDevice::ReadOwner));
+            } else if (schritt == QLatin1String("beschreibbar")) {
+                QVERIFY(
+                    QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+                continue;
+            } else if (schritt == QLatin1String("warten")) {
+                // Saved again in the background, without another game.
+                QTRY_COMPARE(dateiinhalt(datei), QByteArrayLiteral("1\r\n0\r\n0\r\n"));
+            } else {
+                QFAIL(qPrintable(schritt));
+            }
+            // What one key or click announces is said once the events of its moment are
+            // handled, as between two keys a player presses.
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(ansagen.gehoert(), gehoert);
     }
 
     void zahlen_in_jeder_locale_data() {

@@ -61,10 +61,18 @@ private slots:
         zeile("drei ganze Zahlen von 0 bis 10", "Wählen Sie drei ganze Zahlen von~0 bis~10,");
         zeile("Summe 10", "deren Summe~10 ergibt.");
         zeile("die ersten zwei tippen", "Tippen Sie die erste und die zweite Zahl");
-        zeile("ein Zeichen je Feld", "Jedes dieser Felder nimmt ein Zeichen auf, eine Ziffer;");
-        zeile("und weiter", "danach geht die Eingabe von selbst ins nächste Feld.");
         zeile("die dritte macht die Summe 10", "so viel, dass die Summe der drei Zahlen~10 ist.");
-        zeile("Enter wertet aus", "Die Eingabetaste wertet die Partie aus.");
+        zeile(
+            "über 10 leert beide Felder",
+            "Ist die Summe der ersten beiden über~10, leert es beide Felder für zwei neue Zahlen.");
+        zeile("Enter wertet aus", "Die Eingabetaste wertet die Partie aus;");
+        zeile("der Computer zieht", "der Computer zieht dazu zufällig drei solche Zahlen.");
+        zeile("ein Zeichen je Feld",
+              "Das erste und das zweite Feld nehmen beim Tippen je ein Zeichen auf;");
+        zeile("und weiter", "danach geht die Eingabe von selbst ins nächste Feld.");
+        zeile("zwei Ziffern", "Für~10 tippen Sie~1, gehen mit einem Klick oder Umschalt+Tab "
+                              "zurück, drücken Ende und tippen~0.");
+        zeile("einfügen", "Strg+V fügt eine ganze Zahl ein.");
         zeile("jede gegen jede", "Jede Ihrer Zahlen wird mit jeder Zahl des Computers verglichen.");
         zeile("ein Punkt je kleinere Zahl", "einen Punkt für jede kleinere Zahl der Gegenseite;");
         zeile("gleiche Zahlen zählen nicht", "gleiche Zahlen bekommen keinen Punkt.");
@@ -124,6 +132,14 @@ private slots:
                          qPrintable(woerter.join(QLatin1Char(' '))));
             }
         }
+    }
+
+    // The first line, which a screen reader reads alone when the window opens, is a whole
+    // sentence: the first paragraph is one line.
+    void erste_zeile_ein_satz() {
+        const QTextBlock erster = regeln()->document()->begin();
+        QCOMPARE(erster.layout()->lineCount(), 1);
+        QVERIFY(erster.text().endsWith(QLatin1Char('.')));
     }
 
     // The last two lines name the version, which is the newest release of the AppStream
@@ -192,7 +208,7 @@ private slots:
 
     // All of the text is seen at once, without a scroll bar, where the screen is high enough
     // for it; on a lower screen the window fits the screen and the text scrolls. The view is
-    // no taller than its text.
+    // no taller than its text, and the window no wider than the screen.
     void alles_zu_sehen() {
         QTextEdit* text = regeln();
         const int texthoehe = int(std::ceil(text->document()->size().height()));
@@ -209,6 +225,8 @@ private slots:
             QVERIFY(m_fenster->frameGeometry().height() <= platz);
         }
         QVERIFY(!text->horizontalScrollBar()->isVisible());
+        QVERIFY(m_fenster->frameGeometry().width() <=
+                m_fenster->screen()->availableGeometry().width());
         QVERIFY(QRect(QPoint(), m_fenster->size()).contains(text->geometry()));
         QVERIFY(QRect(QPoint(), m_fenster->size()).contains(schliessen_knopf()->geometry()));
         QVERIFY(!text->geometry().intersects(schliessen_knopf()->geometry()));

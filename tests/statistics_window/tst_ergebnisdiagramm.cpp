@@ -6,7 +6,6 @@
 #include "Spielmodell.h"
 #include "frm_Statistik.h"
 
-#include <QFrame>
 #include <QImage>
 #include <QtTest>
 
@@ -74,9 +73,9 @@ class tst_Ergebnisdiagramm : public QObject {
         modell.spiel_starten();
         QWidget spielfenster;
         frm_Statistik statistik(modell, spielfenster);
-        auto* bild = statistik.findChild<QFrame*>(QStringLiteral("Bild"));
-        if (!bild || bild->frameWidth() != 2) {
-            qWarning("no picture area with a frame of 2 pixels");
+        auto* bild = statistik.findChild<QWidget*>(QStringLiteral("Bild"));
+        if (!bild || bild->contentsRect() != bild->rect().adjusted(2, 2, -2, -2)) {
+            qWarning("no picture area inside a frame of 2 pixels");
             return false;
         }
         m_innen = bild->contentsRect();
@@ -133,6 +132,13 @@ private slots:
             zeile("eine gewonnen", "1\r\n0\r\n0\r\n", 1, 0, 0);
             zeile("1 gewonnen 1 verloren 2 ausgeglichen", "1\r\n1\r\n2\r\n", 0.25, 0.25, 0.5);
             zeile("3 gewonnen 1 ausgeglichen", "3\r\n0\r\n1\r\n", 0.75, 0, 0.25);
+            zeile("1 gewonnen 2 verloren", "1\r\n2\r\n0\r\n", 1.0 / 3, 2.0 / 3, 0);
+            // No game won: the won bar is a flat line too (flacher_balken).
+            zeile("eine verloren", "0\r\n1\r\n0\r\n", 0, 1, 0);
+            zeile("eine ausgeglichen", "0\r\n0\r\n1\r\n", 0, 0, 1);
+            zeile("3 verloren 1 ausgeglichen", "0\r\n3\r\n1\r\n", 0, 0.75, 0.25);
+            zeile("1 gewonnen unter einer Million", "1\r\n1000000\r\n1\r\n", 0, 1000000.0 / 1000002,
+                  0);
         }
     }
 
@@ -158,9 +164,9 @@ private slots:
             return;
         }
 
-        // Each bar at a column away from the ruler and the third marks: inside it its colour
-        // (a bar of height 0.5 is probed below the quarter line, which only the drawn bar can
-        // have), above it the background, its top edge and its base a black line.
+        // Each bar at a column away from the ruler: inside it its colour (a bar of a quarter or
+        // more is probed below the quarter line and the third marks), above it the background,
+        // its top edge and its base a black line.
         const struct {
             double x;
             double hoehe;
@@ -168,13 +174,22 @@ private slots:
         } balken[] = {{0.25, gewonnen, rot}, {1.75, verloren, blau}, {2.5, ausgleich, schwarz}};
         for (const auto& b : balken) {
             if (b.hoehe > 0) {
-                const double innen_y = b.hoehe == 0.5 ? 0.125 : b.hoehe / 2;
+                const double innen_y = b.hoehe >= 0.25 ? 0.125 : b.hoehe / 2;
                 QCOMPARE(farbe(b.x, innen_y), b.fuellung);
             }
             const double ueber = b.hoehe < 0.85 ? 0.9 : 1.05;
             QCOMPARE(farbe(b.x, ueber), hellcyan);
             QVERIFY2(strich(b.x, b.hoehe), "top edge");
             QVERIFY2(strich(b.x, 0), "base line");
+            // The top edge where the share puts it: two device pixels above it the background,
+            // two below it the bar's colour (a share a few pixels off, such as 0.3 for 1/3,
+            // shows here).
+            if (b.hoehe > 0.05) {
+                const QPoint kante = pixel(b.x, b.hoehe);
+                const int zwei = 2;
+                QCOMPARE(m_bild.pixelColor(kante.x(), kante.y() - zwei), hellcyan);
+                QCOMPARE(m_bild.pixelColor(kante.x(), kante.y() + zwei), b.fuellung);
+            }
         }
         // Left and right of the bars only the background, apart from the two texts.
         QCOMPARE(farbe(3.25, 0.5), hellcyan);
@@ -186,7 +201,9 @@ private slots:
             QVERIFY(strich(0.3, y));
             QVERIFY(strich(1.7, y));
         }
-        QVERIFY(!strich(2.5, 0.75));
+        if (ausgleich < 0.7) {
+            QVERIFY(!strich(2.5, 0.75));
+        }
         if (ausgleich == 0) {
             QVERIFY(!strich(2.5, 0.25));
         }
@@ -225,6 +242,47 @@ private slots:
                 QCOMPARE(dicke, static_cast<int>(dpr));
             }
         }
+    }
+
+    void flacher_balken_data() {
+        QTest::addColumn<QByteArray>("zaehlerdatei");
+        QTest::addColumn<qreal>("dpr");
+        for (const qreal dpr : {1.0, 2.0}) {
+            for (const char* datei : {"0\r\n1\r\n0\r\n", "0\r\n0\r\n1\r\n", "0\r\n3\r\n1\r\n",
+                                      "1\r\n1000000\r\n1\r\n"}) {
+                QTest::addRow("%s, dpr %g",
+                              QByteArray(datei).replace("\r\n", " ").trimmed().constData(), dpr)
+                    << QByteArray(datei) << dpr;
+            }
+        }
+    }
+
+    // A bar of no height starts and ends where a bar with a height has its outline: at the left
+    // end of the won bar, the flat line covers the same device pixels as the base of a full won
+    // bar, its corner with the left side included.
+    void flacher_balken() {
+        QFETCH(QByteArray, zaehlerdatei);
+        QFETCH(qreal, dpr);
+        QVERIFY(zeichnen("1\r\n0\r\n0\r\n", dpr));
+        const QImage voller_balken = m_bild;
+        QVERIFY(zeichnen(zaehlerdatei, dpr));
+        const QPoint basis = pixel(0.5, 0);
+        const int von = pixel(-0.1, 0).x();
+        const int bis = pixel(0.1, 0).x();
+        int zeilen = 0;
+        for (int y = basis.y() - 3; y <= basis.y() + 3; ++y) {
+            // The rows of the full bar's base line.
+            if (voller_balken.pixelColor(basis.x(), y) != schwarz) {
+                continue;
+            }
+            ++zeilen;
+            for (int x = von; x <= bis; ++x) {
+                QVERIFY2((m_bild.pixelColor(x, y) == schwarz) ==
+                             (voller_balken.pixelColor(x, y) == schwarz),
+                         qPrintable(QStringLiteral("device pixel (%1, %2)").arg(x).arg(y)));
+            }
+        }
+        QCOMPARE(zeilen, static_cast<int>(dpr));
     }
 };
 

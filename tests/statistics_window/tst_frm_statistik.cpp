@@ -13,7 +13,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFocusFrame>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -114,7 +113,7 @@ class tst_frm_Statistik : public QObject {
     // Whether the chart on the screen shows only its background. The offscreen screen hands out
     // what the window last painted, without painting it again.
     static bool diagramm_leer() {
-        auto* bild = in_statistik<QFrame>("Bild");
+        auto* bild = in_statistik<QWidget>("Bild");
         QWidget* fenster = bild->window();
         const QRect innen(bild->mapTo(fenster, bild->contentsRect().topLeft()),
                           bild->contentsRect().size());
@@ -218,12 +217,16 @@ private slots:
             QVERIFY(cmd->sizeHint().width() <= cmd->width() + 10);
             QVERIFY(cmd->fontMetrics().horizontalAdvance(text) + 12 <= cmd->width());
         } else {
-            auto* bild = qobject_cast<QFrame*>(w);
-            QVERIFY(bild);
-            QCOMPARE(bild->frameShadow(), QFrame::Sunken);
-            QCOMPARE(bild->palette().color(QPalette::Window), QColor(128, 255, 255));
-            QCOMPARE(bild->font().family(), QStringLiteral("Arial"));
-            QCOMPARE(bild->font().pointSizeF(), 8.25);
+            // The picture area as drawn: light cyan inside a sunken frame, dark above and light
+            // below (the chart's own pixels: tst_ergebnisdiagramm).
+            const QImage bild = w->grab().toImage();
+            const qreal dpr = bild.devicePixelRatio();
+            const int mitte = int(w->width() / 2 * dpr);
+            QCOMPARE(bild.pixelColor(QPoint(w->width() / 2, w->height() / 2) * dpr),
+                     QColor(128, 255, 255));
+            QVERIFY(qGray(bild.pixel(mitte, 0)) < qGray(bild.pixel(mitte, bild.height() - 1)));
+            QCOMPARE(w->font().family(), QStringLiteral("Arial"));
+            QCOMPARE(w->font().pointSizeF(), 8.25);
         }
     }
 
@@ -326,6 +329,44 @@ private slots:
         QCOMPARE(fenster->frameGeometry().topLeft(), ort);
     }
 
+    // Where the game window stands so that the statistics window would leave the screen, the
+    // statistics window is moved by the least needed to stand on the screen, its frame included;
+    // elsewhere it stands where the layout puts it. The game window's place is counted from the
+    // screen's available area: from its left or top edge, or from its right or bottom edge where
+    // negative. Where the statistics window is moved, its place is given as -1: flush with the
+    // right or the bottom edge.
+    void auf_dem_bildschirm_data() {
+        QTest::addColumn<QPoint>("spielfenster");
+        QTest::addColumn<QPoint>("statistik");
+        const int b = flaeche.width();
+        const int h = flaeche.height();
+        QTest::newRow("passt") << QPoint(40, 30) << QPoint(40, 30) + versatz;
+        QTest::newRow("rechts hinaus") << QPoint(-b, 30) << QPoint(-1, 30 + versatz.y());
+        QTest::newRow("unten hinaus") << QPoint(40, -h) << QPoint(40 + versatz.x(), -1);
+        QTest::newRow("rechts und unten hinaus") << QPoint(-100, -100) << QPoint(-1, -1);
+    }
+
+    void auf_dem_bildschirm() {
+        QFETCH(QPoint, spielfenster);
+        QFETCH(QPoint, statistik);
+        const QRect platz = m_fenster->screen()->availableGeometry();
+        auto von_den_raendern = [&](QPoint p) {
+            return QPoint(p.x() < 0 ? platz.left() + platz.width() + p.x() : platz.left() + p.x(),
+                          p.y() < 0 ? platz.top() + platz.height() + p.y() : platz.top() + p.y());
+        };
+        m_fenster->move(von_den_raendern(spielfenster));
+        QWidget* fenster = statistikfenster();
+        QVERIFY(!fenster);
+        fenster = statistik_oeffnen();
+        QVERIFY(fenster);
+        const QRect aussen = fenster->frameGeometry();
+        QVERIFY(platz.contains(aussen));
+        QCOMPARE(statistik.x() == -1 ? aussen.right() : aussen.left(),
+                 statistik.x() == -1 ? platz.right() : von_den_raendern(statistik).x());
+        QCOMPARE(statistik.y() == -1 ? aussen.bottom() : aussen.top(),
+                 statistik.y() == -1 ? platz.bottom() : von_den_raendern(statistik).y());
+    }
+
     // The close box destroys the window; the next cmd_Statistik creates it anew, placed
     // relative to where the game window is now.
     void schliessen_und_neu_anlegen() {
@@ -399,7 +440,7 @@ private slots:
                  QStringLiteral("gewonnene Partien: 1"));
         QCOMPARE(vorgelesen(in_statistik<QLabel>("lbl_Anzahl(2)"), QAccessible::Name),
                  QStringLiteral("ausgeglichene Partien: 0"));
-        auto* bild = in_statistik<QFrame>("Bild");
+        auto* bild = in_statistik<QWidget>("Bild");
         QCOMPARE(vorgelesen(bild, QAccessible::Description),
                  QStringLiteral(
                      "1 gewonnen, 50 Prozent; 1 verloren, 50 Prozent; 0 ausgeglichen, 0 Prozent"));
@@ -524,16 +565,9 @@ private slots:
         QTRY_COMPARE(anzahl(1), QStringLiteral(" 1"));
     }
 
-    void loeschen_data() {
-        QTest::addColumn<int>("taste"); // 0: a mouse click
-        QTest::newRow("Maus") << 0;
-        QTest::newRow("Eingabetaste") << int(Qt::Key_Return);
-        QTest::newRow("Leertaste") << int(Qt::Key_Space);
-    }
-
-    // Löschen clears the counters, the file and the chart at once, without a question.
+    // Löschen clears the counters, the file and the chart at once, without a question (pressed
+    // by keys: tasten).
     void loeschen() {
-        QFETCH(int, taste);
         QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
         QVERIFY(partie("1", "1", "Sie haben verloren!"));
         QVERIFY(partie("6", "1", "Es ist unendschieden!"));
@@ -543,13 +577,7 @@ private slots:
         QCOMPARE(anzahl(2), QStringLiteral(" 1"));
         QVERIFY(!diagramm_leer());
 
-        auto* cmd = in_statistik<QPushButton>("cmd_Loeschen");
-        if (taste == 0) {
-            QTest::mouseClick(cmd, Qt::LeftButton);
-        } else {
-            cmd->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(taste));
-        }
+        QTest::mouseClick(in_statistik<QPushButton>("cmd_Loeschen"), Qt::LeftButton);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(anzahl(i), QStringLiteral(" 0"));
         }
@@ -600,6 +628,7 @@ private slots:
         QVERIFY(bleibt);
         QCOMPARE(fenster->isHidden(), versteckt);
         QCOMPARE(m_modell->spiel().partienstand().gewonnene_partien == 0, geloescht);
+        QCOMPARE(anzahl(0), geloescht ? QStringLiteral(" 0") : QStringLiteral(" 1"));
         QTRY_COMPARE(dateiinhalt(QStringLiteral("Morvantis_.dat")),
                      geloescht ? drei_nullen : QByteArrayLiteral("1\r\n0\r\n0\r\n"));
         QCOMPARE(statistikfenster(), fenster);
@@ -726,6 +755,14 @@ private slots:
         }
         QCOMPARE(lbl->text(), hinweis);
         QVERIFY(hinweis_passt(lbl, hinweis));
+        // A screen reader hears the note with the chart, which has the focus when the window
+        // shows.
+        auto* bild = in_statistik<QWidget>("Bild");
+        auto beschreibung = [bild] {
+            return QAccessible::queryAccessibleInterface(bild)->text(QAccessible::Description);
+        };
+        QVERIFY2(beschreibung().endsWith(QLatin1String(" Prozent. ") + hinweis),
+                 qPrintable(beschreibung()));
 
         // The player mends the file; the next game saves both and the note goes.
         if (im_weg == QLatin1String("Ordner")) {
@@ -737,6 +774,7 @@ private slots:
         QVERIFY(partie("3", "4", "Sie haben gewonnen!"));
         QVERIFY(lbl->isHidden());
         QVERIFY(streifen_leer());
+        QVERIFY2(beschreibung().endsWith(QLatin1String(" Prozent")), qPrintable(beschreibung()));
         QCOMPARE(dateiinhalt(name), im_weg == QLatin1String("Ordner")
                                         ? QByteArrayLiteral("2\r\n0\r\n0\r\n")
                                         : QByteArrayLiteral("7\r\n2\r\n1\r\n"));
@@ -783,16 +821,26 @@ private slots:
             << int(H::schreibfehler) << "Schreibfehler bei Morvantis_.dat";
         QTest::newRow("Sperrdatei")
             << int(H::sperrdatei_ungeeignet) << "Morvantis_.dat.lock unbrauchbar";
+        QTest::newRow("unfertig") << int(H::unfertig) << "Morvantis_.dat unvollständig";
+        QTest::newRow("Ordner fehlt") << int(H::ordner_fehlt) << "Ordner von Morvantis_.dat fehlt";
+        QTest::newRow("Name zu lang") << int(H::name_zu_lang) << "Name Morvantis_.dat zu lang";
     }
 
     // Every reason has its note: it names the file, says that the games are counted but not yet
-    // saved (true while they are tried again), and shows in full in the window's note.
+    // saved (true while they are tried again), and shows in full in the window's note. The lines
+    // on standard error give the same reason in the same words.
     void hinweistexte() {
         QFETCH(int, hindernis);
         QFETCH(QString, grund);
-        const QString text = meldungen::hinweis(QStringLiteral("Morvantis_.dat"),
-                                                Zaehlerdatei::Hindernis(hindernis));
+        const QString datei = QStringLiteral("Morvantis_.dat");
+        const auto h = Zaehlerdatei::Hindernis(hindernis);
+        const QString text = meldungen::hinweis(datei, h);
         QCOMPARE(text, grund + QStringLiteral(": Partien gezählt, noch nicht gespeichert."));
+        QCOMPARE(meldungen::speichern_gescheitert(datei, h), QStringLiteral("Morvantis: ") + text);
+        QCOMPARE(meldungen::beim_beenden_ungespeichert(1, datei, h),
+                 QStringLiteral("Morvantis: 1 Partie nicht gespeichert, %1.").arg(grund));
+        QCOMPARE(meldungen::beim_beenden_ungespeichert(3, datei, h),
+                 QStringLiteral("Morvantis: 3 Partien nicht gespeichert, %1.").arg(grund));
         QWidget* fenster = statistik_oeffnen();
         QVERIFY(fenster);
         auto* lbl = in_statistik<QLabel>("lbl_Hinweis");

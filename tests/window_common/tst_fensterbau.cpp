@@ -73,6 +73,44 @@ private slots:
 
     // A field's context menu speaks German, as the rest of the interface: the toolkit's texts
     // are loaded as the first context menu is asked for, not before.
+    // A window placed on a screen's available area: where it fits as asked, else moved by the
+    // least needed. The statistics window (382 x 148 pixels and a frame of 4 at the sides and 24
+    // above) asked for beside game windows on small screens and at high scale factors, whose
+    // areas are in device-independent pixels.
+    void auf_den_bildschirm_data() {
+        QTest::addColumn<QPoint>("wunsch");
+        QTest::addColumn<QSize>("groesse");
+        QTest::addColumn<QRect>("platz");
+        QTest::addColumn<QPoint>("ort");
+        const QSize statistik(382 + 8, 148 + 28);
+        const QRect hd(0, 0, 1920, 1080);
+        // 1366 x 768 at factor 2, 1024 x 600 at factor 1.5, with a panel of 32 pixels above.
+        const QRect klein2(0, 0, 683, 384);
+        const QRect mit_leiste(0, 32, 683, 368);
+        // A second screen left of the first.
+        const QRect links(-1280, 0, 1280, 1024);
+        auto zeile = [&](const char* name, QPoint wunsch, QSize groesse, QRect platz, QPoint ort) {
+            QTest::newRow(name) << wunsch << groesse << platz << ort;
+        };
+        zeile("passt", {173, 230}, statistik, hd, {173, 230});
+        zeile("passt genau", {1920 - 390, 1080 - 176}, statistik, hd, {1920 - 390, 1080 - 176});
+        zeile("unten hinaus bei Faktor 2", {183, 300}, statistik, klein2, {183, 384 - 176});
+        zeile("rechts hinaus bei Faktor 2", {400, 100}, statistik, klein2, {683 - 390, 100});
+        zeile("rechts und unten hinaus", {600, 350}, statistik, klein2, {293, 208});
+        zeile("unter der Leiste", {100, 10}, statistik, mit_leiste, {100, 32});
+        zeile("links hinaus auf dem zweiten Bildschirm", {-1300, 500}, statistik, links,
+              {-1280, 500});
+        zeile("größer als der Bildschirm", {50, 50}, QSize(800, 500), klein2, {0, 0});
+    }
+
+    void auf_den_bildschirm() {
+        QFETCH(QPoint, wunsch);
+        QFETCH(QSize, groesse);
+        QFETCH(QRect, platz);
+        QFETCH(QPoint, ort);
+        QCOMPARE(fensterbau::auf_den_bildschirm(wunsch, groesse, platz), ort);
+    }
+
     void toolkittexte() {
         const auto einfuegen = [] {
             return QCoreApplication::translate("QLineEdit", "&Paste");
