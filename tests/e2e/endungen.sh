@@ -93,7 +93,7 @@ lock_holder() { # lock_holder FOLDER
     echo "$pid"
 }
 
-zeile_verloren='^Morvantis: 3 Partien nicht gespeichert, Morvantis_.dat: Datei gerade belegt\.$'
+zeile_verloren='^Morvantis: 3 Partien nicht gespeichert, Morvantis_.dat ist belegt\.$'
 
 # One row of the endings table: ENDING is a signal's name or X (the X server killed), LETS_GO
 # says whether the lock holder goes on right after the ending.
@@ -117,7 +117,7 @@ ending() { # ending ENDING LETS_GO
     # Its three games wait for the lock (the holder stopped in its first save, the making of the
     # file); after a few seconds the copy says so.
     check "$name: three games wait for the lock" \
-        soon grep -q "Partien werden nicht gespeichert" "$log"
+        soon grep -q "noch nicht gespeichert" "$log"
     if [ "$ende" = X ]; then
         kill -KILL "$xvfb"
     else
@@ -164,7 +164,7 @@ if [ -n "$pid_b" ] && soon total_in "$ordner" 4 && halter=$(lock_holder "$ordner
         activate "$statistik_b"
         click_on "$statistik_b" cmd_Loeschen
         check "the clearing waits for the lock" \
-            soon grep -q "Partien werden nicht gespeichert" "$artefacts/kopie_b.log"
+            soon grep -q "noch nicht gespeichert" "$artefacts/kopie_b.log"
         check "and the file holds B's four games" total_in "$ordner" 4
         kill -CONT "$halter"
         window_a=$(window_of "$halter" '^Morvantis$')
