@@ -5,8 +5,17 @@
 
 #include "Fensterbau.h"
 
+#include <QCoreApplication>
 #include <QEvent>
-#include <QMetaObject>
+
+#include <limits>
+
+namespace {
+
+// The event that says what was gathered.
+const QEvent::Type sagen_ereignis = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
 
 Ansage::Ansage(QWidget& fenster) : QWidget(&fenster) {
     setObjectName(QStringLiteral("Ansage"));
@@ -38,10 +47,22 @@ void Ansage::nachtragen(const QString& text) {
 
 void Ansage::vormerken() {
     // Said once the events of this moment are handled, after the focus has moved where it goes.
+    // Posted below every other event the program posts: after the window has drawn the result and
+    // after the game's save that follows the drawing, so that a change in saving that the save
+    // brings is said together with the result.
     if (!m_vorgemerkt) {
         m_vorgemerkt = true;
-        QMetaObject::invokeMethod(this, &Ansage::zeigen, Qt::QueuedConnection);
+        QCoreApplication::postEvent(this, new QEvent(sagen_ereignis),
+                                    std::numeric_limits<int>::min());
     }
+}
+
+bool Ansage::event(QEvent* ereignis) {
+    if (ereignis->type() == sagen_ereignis) {
+        zeigen();
+        return true;
+    }
+    return QWidget::event(ereignis);
 }
 
 void Ansage::zeigen() {

@@ -26,6 +26,7 @@ public:
     void nachtragen(const QString& text);
 
 protected:
+    bool event(QEvent* ereignis) override;
     // A window hidden with an announcement still shown would show it, and have it read, again
     // when it is shown next: the announcement goes when its window hides.
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
