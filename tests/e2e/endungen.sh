@@ -95,11 +95,18 @@ lock_holder() { # lock_holder FOLDER
 
 zeile_verloren='^Morvantis: 3 Partien nicht gespeichert, Morvantis_.dat ist belegt\.$'
 
-# One row of the endings table: ENDING is a signal's name or X (the X server killed), LETS_GO
-# says whether the lock holder goes on right after the ending.
-ending() { # ending ENDING LETS_GO
-    local ende=$1 laesst_los=$2 name ordner log halter pid window
-    name="$ende-$([ "$laesst_los" = ja ] && echo loslassen || echo halten)"
+# One row of the endings table, in two steps. ENDING is a signal's name or X (the X server
+# killed), LETS_GO says whether the lock holder goes on right after the ending. The first step
+# sets the row up: a lock holder stopped in its save, and a copy that has played three games
+# which now wait for the lock. The second ends the copy and checks what became of its games.
+# The rows of the three signals share one display and wait side by side; a killed X server takes
+# its display with it, so those rows come one at a time.
+declare -A halter_von pid_von
+row_name() { echo "$1-$([ "$2" = ja ] && echo loslassen || echo halten)"; } # row_name ENDING LETS_GO
+
+row_set_up() { # row_set_up ENDING LETS_GO
+    local name ordner log halter pid window
+    name=$(row_name "$1" "$2")
     ordner=$workdir/$name
     log=$artefacts/$name.log
     mkdir -p "$ordner"
@@ -114,17 +121,41 @@ ending() { # ending ENDING LETS_GO
         fail "$name: the copy did not start"
         return
     fi
-    # Its three games wait for the lock (the holder stopped in its first save, the making of the
-    # file); after a few seconds the copy says so.
+    halter_von[$name]=$halter
+    pid_von[$name]=$pid
+}
+
+# Its three games wait for the lock (the holder stopped in its first save, the making of the
+# file); after a few seconds the copy says so.
+row_waits() { # row_waits ENDING LETS_GO
+    local name
+    name=$(row_name "$1" "$2")
+    [ -n "${pid_von[$name]:-}" ] || return
     check "$name: three games wait for the lock" \
-        soon grep -q "noch nicht gespeichert" "$log"
-    if [ "$ende" = X ]; then
+        soon grep -q "noch nicht gespeichert" "$artefacts/$name.log"
+}
+
+row_end() { # row_end ENDING LETS_GO
+    local name
+    name=$(row_name "$1" "$2")
+    [ -n "${pid_von[$name]:-}" ] || return
+    if [ "$1" = X ]; then
         kill -KILL "$xvfb"
     else
-        kill -s "$ende" "$pid"
+        kill -s "$1" "${pid_von[$name]}"
     fi
-    if [ "$laesst_los" = ja ]; then
-        kill -CONT "$halter"
+    [ "$2" = ja ] && kill -CONT "${halter_von[$name]}"
+}
+
+row_check() { # row_check ENDING LETS_GO
+    local name ordner log pid halter
+    name=$(row_name "$1" "$2")
+    pid=${pid_von[$name]:-}
+    [ -n "$pid" ] || return
+    ordner=$workdir/$name
+    log=$artefacts/$name.log
+    halter=${halter_von[$name]}
+    if [ "$2" = ja ]; then
         check "$name: the copy ends" ends "$pid"
         check "$name: its three games are in the file" soon holds_the_three "$ordner"
         check "$name: nothing said of lost games" \
@@ -138,12 +169,24 @@ ending() { # ending ENDING LETS_GO
     kill -KILL "$halter" 2>/dev/null
 }
 
+zeilen=()
 for signal in TERM HUP INT; do
-    ending "$signal" ja
-    ending "$signal" nein
+    zeilen+=("$signal ja" "$signal nein")
+done
+for zeile in "${zeilen[@]}"; do
+    # shellcheck disable=SC2086 # a row is two words
+    row_set_up $zeile
+done
+for schritt in row_waits row_end row_check; do
+    for zeile in "${zeilen[@]}"; do
+        # shellcheck disable=SC2086
+        "$schritt" $zeile
+    done
 done
 for laesst_los in ja nein; do
-    ending X "$laesst_los"
+    for schritt in row_set_up row_waits row_end row_check; do
+        "$schritt" X "$laesst_los"
+    done
     # The next row needs a display again.
     x11_starten
     xvfb=${pids[-2]}
