@@ -59,37 +59,6 @@ double median(std::vector<double> werte) {
     return werte[werte.size() / 2];
 }
 
-// Another process that creates and removes a file in the given folder as fast as it can, for as
-// long as this object lives.
-class Stoerer {
-public:
-    explicit Stoerer(const QString& ordner) {
-        const QByteArray datei = QFile::encodeName(ordner + QStringLiteral("/laerm"));
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::alarm(600);
-            for (;;) {
-                const int fd = ::open(datei.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
-                if (fd >= 0) {
-                    ::close(fd);
-                }
-                ::unlink(datei.constData());
-            }
-        }
-    }
-    ~Stoerer() {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-    Stoerer(const Stoerer&) = delete;
-    Stoerer& operator=(const Stoerer&) = delete;
-
-private:
-    pid_t m_pid = -1;
-};
-
 // A game window of its own model, its counters file in a folder of its own, with 3, 4 and 3 in
 // the player's fields and the focus on "Enter".
 struct Spielplatz {
@@ -183,7 +152,7 @@ int main(int argc, char* argv[]) {
 
     {
         Spielplatz platz(true);
-        const Stoerer stoerer(platz.ordner.path());
+        const Stoerer stoerer(platz.ordner.path() + QStringLiteral("/laerm"));
         auto* statistik_knopf =
             platz.fenster->findChild<QPushButton*>(QStringLiteral("cmd_Statistik"));
         QTest::mouseClick(statistik_knopf, Qt::LeftButton);

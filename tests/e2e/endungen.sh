@@ -36,17 +36,6 @@ trap aufraeumen EXIT
 x11_starten
 xvfb=${pids[-2]}
 
-# The window of the given process with the given caption, once it is mapped (10 s at most).
-window_of() { # window_of PID CAPTION
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
 is_stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
 # The games in the counters file of a folder (0 where there is no file yet).
 games_in() { # games_in FOLDER

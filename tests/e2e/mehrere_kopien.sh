@@ -19,16 +19,6 @@ anhalten=$(realpath "$3")
 
 datei=$workdir/Morvantis_.dat
 
-# The window of the given process with the given caption, once it is mapped (10 s at most).
-window_of() { # window_of PID CAPTION
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 
 # Starts one more copy in the shared folder, with the given environment, and prints "PID WINDOW".
 start_copy() { # [LOG=FILE] start_copy [ENV=VALUE...]
@@ -38,7 +28,6 @@ start_copy() { # [LOG=FILE] start_copy [ENV=VALUE...]
     echo "$pid $(window_of "$pid" '^Morvantis$')"
 }
 
-activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
 
 # Brings a game window to the front and clicks Enter: with 3, 4, 3 in its fields, each click
 # plays one game.

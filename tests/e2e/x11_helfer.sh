@@ -78,6 +78,19 @@ start_game() {
 
 # Waits until a window has been drawn: keys sent to a program before it has drawn its new
 # window can be lost on a loaded machine. Drawn, it shows more than one colour.
+# The window of the given process with the given caption, once it is mapped (10 s at most).
+window_of() { # window_of PID CAPTION
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# Makes a window the active one, also where the window manager does not take part.
+activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
+
 wait_drawn() { # wait_drawn WINDOW
     local bild="gezeichnet-$1"
     soon _shot_and "$1" "$bild" several_colours "$bild" || return 1
