@@ -5,6 +5,7 @@
 // evaluation of a game, once in memory and, through the model, with its save to the counters
 // file, and the start of a game on a huge counters file.
 
+#include "Ordner.h"
 #include "Spiel.h"
 #include "Spielmodell.h"
 
@@ -31,29 +32,6 @@ Zahlentripel spielerzahlen() {
     spieler(3) = 3;
     return spieler;
 }
-
-// A fresh empty folder for the counters file, removed again at the end.
-class Ordner {
-public:
-    Ordner() {
-        std::string muster = (fs::temp_directory_path() / "morvantis-bench-XXXXXX").string();
-        if (mkdtemp(muster.data()) == nullptr) {
-            std::abort();
-        }
-        m_pfad = muster;
-    }
-    ~Ordner() {
-        std::error_code fehler;
-        fs::remove_all(m_pfad, fehler);
-    }
-    Ordner(const Ordner&) = delete;
-    Ordner& operator=(const Ordner&) = delete;
-
-    const fs::path& pfad() const { return m_pfad; }
-
-private:
-    fs::path m_pfad;
-};
 
 // A game with the clock-seeded random source of the program. The rules keep the counters in
 // memory; nothing is read or written while it plays.

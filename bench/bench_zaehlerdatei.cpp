@@ -6,6 +6,7 @@
 // of 1 GB, a file written in place by another program just now). The tests only check that
 // these end; how long they take is measured here.
 
+#include "Ordner.h"
 #include "Zaehlerdatei.h"
 
 #include <benchmark/benchmark.h>
@@ -23,29 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh empty folder for the counters file, removed again at the end.
-class Ordner {
-public:
-    Ordner() {
-        std::string muster = (fs::temp_directory_path() / "morvantis-bench-XXXXXX").string();
-        if (::mkdtemp(muster.data()) == nullptr) {
-            std::abort();
-        }
-        m_pfad = muster;
-    }
-    ~Ordner() {
-        std::error_code fehler;
-        fs::remove_all(m_pfad, fehler);
-    }
-    Ordner(const Ordner&) = delete;
-    Ordner& operator=(const Ordner&) = delete;
-
-    fs::path datei() const { return m_pfad / Zaehlerdatei::standard_name; }
-
-private:
-    fs::path m_pfad;
-};
 
 // One game added to the file: look, lock, look again, new file, sync, rename, folder sync.
 void speichern(benchmark::State& stand) {

@@ -44,7 +44,7 @@ Partienspeicher::Partienspeicher(Zaehlerdatei datei, Zeiten zeiten, QObject* par
     m_abfrage.setInterval(m_zeiten.abfragezeit);
     connect(&m_abfrage, &QTimer::timeout, this, &Partienspeicher::umsehen);
     m_wiederholung.setInterval(m_zeiten.wiederholzeit);
-    connect(&m_wiederholung, &QTimer::timeout, this, &Partienspeicher::versuchen);
+    connect(&m_wiederholung, &QTimer::timeout, this, &Partienspeicher::sichern);
     m_meldeverzug.setSingleShot(true);
     m_meldeverzug.setInterval(m_zeiten.meldeverzug);
     connect(&m_meldeverzug, &QTimer::timeout, this, [this] {
@@ -107,17 +107,13 @@ void Partienspeicher::sichern_anstossen() {
 bool Partienspeicher::event(QEvent* ereignis) {
     if (ereignis->type() == sichern_ereignis) {
         m_angestossen = false;
-        versuchen();
+        sichern();
         return true;
     }
     return QObject::event(ereignis);
 }
 
 bool Partienspeicher::sichern() {
-    return versuchen();
-}
-
-bool Partienspeicher::versuchen() {
     if (!hat_ungespeichertes()) {
         hindernis_setzen(Hindernis::keins);
         planen();
@@ -151,7 +147,7 @@ bool Partienspeicher::versuchen() {
 std::int64_t Partienspeicher::sichern_mit_frist(std::chrono::milliseconds frist) {
     m_wiederholung.stop();
     const auto ende = std::chrono::steady_clock::now() + frist;
-    while (hat_ungespeichertes() && !versuchen() && Zaehlerdatei::voruebergehend(m_hindernis) &&
+    while (hat_ungespeichertes() && !sichern() && Zaehlerdatei::voruebergehend(m_hindernis) &&
            std::chrono::steady_clock::now() + m_zeiten.pause_beim_beenden < ende) {
         std::this_thread::sleep_for(m_zeiten.pause_beim_beenden);
     }
@@ -196,14 +192,9 @@ void Partienspeicher::planen() {
 }
 
 Zaehler Partienspeicher::zaehler() const {
-    Zaehler zaehler = m_datei_stand;
-    if (m_loeschung) {
-        for (std::size_t i = 0; i < zaehler.size(); ++i) {
-            const auto gesehen = (*m_loeschung)[i];
-            zaehler[i] = zaehler[i] > gesehen ? zaehler[i] - gesehen : 0;
-        }
-    }
-    return Zaehlertext::summe(zaehler, m_ungespeichert);
+    const Zaehler in_der_datei =
+        m_loeschung ? Zaehlertext::ohne(m_datei_stand, *m_loeschung) : m_datei_stand;
+    return Zaehlertext::summe(in_der_datei, m_ungespeichert);
 }
 
 bool Partienspeicher::hat_ungespeichertes() const {
@@ -332,7 +323,7 @@ void Partienspeicher::umsehen() {
     // An obstacle only the player can remove is tried again once something about the file, its
     // lock or its folder changed.
     if (hat_ungespeichertes() && bleibend(m_hindernis) && merkmal() != m_merkmal_beim_versuch) {
-        versuchen();
+        sichern();
     }
     if (m_zuschauer > 0) {
         nachsehen();

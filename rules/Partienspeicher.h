@@ -69,7 +69,8 @@ public:
     // Tries to save the journal and a clearing once, right after the events already waiting
     // (the window's drawing of the result) and before the next input.
     void sichern_anstossen();
-    // Tries once now. Returns whether everything is saved.
+    // Tries once now, and what follows from it: the obstacle, the retry, the watching. Returns
+    // whether everything is saved.
     bool sichern();
     // Tries for at most `frist` while the obstacle may pass by itself, and not at all for one only
     // the player can remove. Returns how many games stay unsaved; their obstacle is then reported
@@ -112,8 +113,6 @@ protected:
     bool event(QEvent* ereignis) override;
 
 private:
-    // A try and what follows from it: the obstacle, the retry, the watching.
-    bool versuchen();
     void hindernis_setzen(Hindernis hindernis);
     void melden(Hindernis hindernis);
     void planen();

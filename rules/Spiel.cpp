@@ -3,6 +3,8 @@
 
 #include "Spiel.h"
 
+#include "Zaehlertext.h"
+
 #include <algorithm>
 #include <chrono>
 #include <limits>
@@ -25,16 +27,7 @@ Spiel::Zufallsquelle uhrgesteuerte_quelle() {
 
 // Adds one to a counter; the largest count stays the largest.
 void erhoehen(std::int64_t& zaehler) {
-    if (zaehler < std::numeric_limits<std::int64_t>::max()) {
-        ++zaehler;
-    }
-}
-
-// The sum of two counters, which saturates instead of overflowing (both are never negative).
-std::int64_t summe(std::int64_t a, std::int64_t b) {
-    return a > std::numeric_limits<std::int64_t>::max() - b
-               ? std::numeric_limits<std::int64_t>::max()
-               : a + b;
+    zaehler = Zaehlertext::summe(zaehler, 1);
 }
 
 } // namespace
@@ -128,9 +121,9 @@ void Spiel::zahlen_loeschen() {
 }
 
 std::int64_t Spiel::partien_summieren() {
-    m_partienstand.gesamte_partien =
-        summe(summe(m_partienstand.gewonnene_partien, m_partienstand.verlorene_partien),
-              m_partienstand.ausgleich_partien);
+    m_partienstand.gesamte_partien = Zaehlertext::summe(
+        Zaehlertext::summe(m_partienstand.gewonnene_partien, m_partienstand.verlorene_partien),
+        m_partienstand.ausgleich_partien);
     return m_partienstand.gesamte_partien;
 }
 

@@ -132,13 +132,9 @@ Ausgang aendern(const fs::path& pfad, const Rechnung& rechnen, bool rest_behalte
     return ausgang;
 }
 
-// Counts less what is already in the file, never below 0.
-Zaehler ohne(const Zaehler& zaehler, const Zaehler& abzug) {
-    Zaehler rest{};
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        rest[i] = zaehler[i] > abzug[i] ? zaehler[i] - abzug[i] : 0;
-    }
-    return rest;
+// Whether the file holds three values, so that one with fewer a moment later is being written.
+bool drei_werte(const Befund& befund) {
+    return befund.art == Art::datei && befund.gelesen.inhalt.werte >= 3;
 }
 
 bool lesbar(const Befund& befund) {
@@ -178,7 +174,7 @@ Zaehler Zaehlerdatei::zaehler_laden_oder_anlegen() {
             befund.art != Art::ordner_fehlt) {
             // A folder, a pipe, a foreign link or an unreadable file: never opened for writing.
             m_gesehen = befund.kennung;
-            m_drei_gesehen = befund.art == Art::datei && befund.gelesen.inhalt.werte >= 3;
+            m_drei_gesehen = drei_werte(befund);
             return befund.art == Art::datei ? befund.gelesen.inhalt.zaehler : Zaehler{};
         }
     }
@@ -200,7 +196,7 @@ Zaehler Zaehlerdatei::zaehler_laden() {
     const Befund befund = Ablage::untersuchen(m_pfad, true);
     if (!unfertig(befund, m_drei_gesehen)) {
         m_gesehen = befund.kennung;
-        m_drei_gesehen = befund.art == Art::datei && befund.gelesen.inhalt.werte >= 3;
+        m_drei_gesehen = drei_werte(befund);
     }
     return befund.art == Art::datei ? befund.gelesen.inhalt.zaehler : Zaehler{};
 }
@@ -215,7 +211,7 @@ std::optional<Zaehler> Zaehlerdatei::zaehler_nachlesen() {
     }
     // Counts that cannot be read need no second reading either, until the file changes.
     m_gesehen = befund.kennung;
-    m_drei_gesehen = befund.art == Art::datei && befund.gelesen.inhalt.werte >= 3;
+    m_drei_gesehen = drei_werte(befund);
     if (!lesbar(befund)) {
         return std::nullopt;
     }
@@ -223,7 +219,7 @@ std::optional<Zaehler> Zaehlerdatei::zaehler_nachlesen() {
 }
 
 std::optional<Zaehler> Zaehlerdatei::partien_hinzufuegen(const Zaehler& zuwachs) {
-    const Zaehler neu_dazu = ohne(zuwachs, m_unbestaetigt);
+    const Zaehler neu_dazu = Zaehlertext::ohne(zuwachs, m_unbestaetigt);
     const auto ausgang = aendern(
         m_pfad,
         [&](const Befund& befund, Hindernis& hindernis) -> std::optional<Zaehler> {
@@ -256,7 +252,7 @@ std::optional<Zaehler> Zaehlerdatei::zaehler_loeschen(const Zaehler& gesehen,
         m_pfad,
         [&](const Befund& befund, Hindernis&) -> std::optional<Zaehler> {
             const Zaehler jetzt = lesbar(befund) ? befund.gelesen.inhalt.zaehler : Zaehler{};
-            return Zaehlertext::summe(ohne(jetzt, alles_gesehen), zuwachs);
+            return Zaehlertext::summe(Zaehlertext::ohne(jetzt, alles_gesehen), zuwachs);
         },
         false, m_drei_gesehen, m_beobachter, m_wartezeit);
     merken(ausgang.hindernis, geschrieben(ausgang), ausgang.ungesichert, zuwachs);

@@ -123,4 +123,12 @@ Zaehler summe(const Zaehler& a, const Zaehler& b) {
     return ergebnis;
 }
 
+Zaehler ohne(const Zaehler& zaehler, const Zaehler& abzug) {
+    Zaehler rest{};
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        rest[i] = zaehler[i] > abzug[i] ? zaehler[i] - abzug[i] : 0;
+    }
+    return rest;
+}
+
 } // namespace Zaehlertext

@@ -43,4 +43,7 @@ std::string schreiben(const Zaehler& zaehler, std::string_view rest = {});
 std::int64_t summe(std::int64_t a, std::int64_t b);
 Zaehler summe(const Zaehler& a, const Zaehler& b);
 
+// Each counter less the other's, never below 0.
+Zaehler ohne(const Zaehler& zaehler, const Zaehler& abzug);
+
 } // namespace Zaehlertext
