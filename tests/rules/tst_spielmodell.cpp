@@ -9,15 +9,14 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <optional>
 
-#include <dlfcn.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,9 +29,6 @@ const QString dateiname = QStringLiteral("Morvantis_.dat");
 using Hindernis = Zaehlerdatei::Hindernis;
 using Schritt = Zaehlerdatei::Schritt;
 using Zaehler = Zaehlerdatei::Zaehler;
-
-// While set, the system refuses every new inotify watch as when the user's watches are used up.
-std::atomic<bool> inotify_erschoepft{false};
 
 // Every interval in milliseconds; the delay before a passing obstacle is reported as given.
 Partienspeicher::Zeiten schnell(std::chrono::milliseconds meldeverzug = 1h) {
@@ -166,17 +162,6 @@ void meldung_merken(QtMsgType, const QMessageLogContext&, const QString& text) {
 
 } // namespace
 
-// Qt asks the system for its watches through this; the test refuses them while it says so.
-extern "C" int inotify_add_watch(int fd, const char* pfad, std::uint32_t maske) {
-    if (inotify_erschoepft) {
-        errno = ENOSPC;
-        return -1;
-    }
-    using Aufruf = int (*)(int, const char*, std::uint32_t);
-    static const auto echt = reinterpret_cast<Aufruf>(::dlsym(RTLD_NEXT, "inotify_add_watch"));
-    return echt(fd, pfad, maske);
-}
-
 Q_DECLARE_METATYPE(Spielausgang)
 Q_DECLARE_METATYPE(Zaehler)
 
@@ -221,12 +206,8 @@ private slots:
     void init() {
         m_ordner = Arbeitsverzeichnis::anlegen();
         QVERIFY(m_ordner);
-        inotify_erschoepft = false;
     }
-    void cleanup() {
-        inotify_erschoepft = false;
-        m_ordner.reset();
-    }
+    void cleanup() { m_ordner.reset(); }
 
     // Nothing touches the disk before the game window has shown; then the file is made, and a
     // new start goes on from where the last one ended.
@@ -519,9 +500,20 @@ private slots:
     }
 
     // The user's inotify watches are used up: a statistics window looks at the file in turns and
-    // still follows other copies, and the system's complaint comes once in the whole run.
+    // still follows other copies, and the system's complaint comes once in the whole run. Run as
+    // tst_spielmodell_ohne_inotify, in a user namespace whose kernel limit allows no watch.
     void ohne_inotify() {
-        inotify_erschoepft = true;
+        if (qEnvironmentVariableIsEmpty("MORVANTIS_OHNE_INOTIFY")) {
+            QSKIP("runs as tst_spielmodell_ohne_inotify, where the system gives no inotify watch");
+        }
+        {
+            const int fd = ::inotify_init1(IN_CLOEXEC);
+            QVERIFY(fd >= 0);
+            const int watch = ::inotify_add_watch(fd, ".", IN_CREATE);
+            const int fehler = errno;
+            ::close(fd);
+            QVERIFY2(watch < 0 && fehler == ENOSPC, "the system still gives inotify watches");
+        }
         meldungen().clear();
         const QtMessageHandler vorher = qInstallMessageHandler(meldung_merken);
         auto modell = gestartet();
