@@ -17,7 +17,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace messhilfen;
 

@@ -9,7 +9,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>

@@ -11,7 +11,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 #include <array>
 #include <cerrno>

@@ -21,7 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 

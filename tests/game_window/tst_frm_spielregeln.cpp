@@ -17,7 +17,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>

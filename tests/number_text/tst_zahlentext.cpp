@@ -3,7 +3,7 @@
 
 #include "Zahlentext.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <optional>
 #include <utility>

@@ -5,7 +5,7 @@
 
 #include "Spiel.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

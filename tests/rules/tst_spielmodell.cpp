@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 #include <cerrno>
 #include <chrono>

@@ -5,7 +5,7 @@
 
 #include "Zaehlerdatei.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QElapsedTimer>
 #include <QProcess>

@@ -7,7 +7,7 @@
 #include "frm_Statistik.h"
 
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <memory>

@@ -6,7 +6,7 @@
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QtTest>
+#include <QTest>
 
 // The fonts the windows ask for: a family that is missing but has substitutes is asked for by its
 // first installed substitute; every other family as written. Family names are compared as the
