@@ -352,3 +352,5 @@ void frm_Morvantis::closeEvent(QCloseEvent* event) {
     delete m_frm_Spielregeln.data();
     QWidget::closeEvent(event);
 }
+
+#include "moc_frm_Morvantis.cpp"

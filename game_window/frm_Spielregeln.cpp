@@ -130,3 +130,5 @@ void frm_Spielregeln::keyPressEvent(QKeyEvent* event) {
     }
     QWidget::keyPressEvent(event);
 }
+
+#include "moc_frm_Spielregeln.cpp"

@@ -355,3 +355,5 @@ QByteArray Partienspeicher::merkmal() const {
                QByteArray::number(static_cast<qlonglong>(kennung.geaendert_ns));
     return merkmal;
 }
+
+#include "moc_Partienspeicher.cpp"

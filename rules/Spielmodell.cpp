@@ -93,3 +93,5 @@ void Spielmodell::zuschauer_abmelden() {
 std::int64_t Spielmodell::beim_beenden_sichern(std::chrono::milliseconds frist) {
     return m_speicher.sichern_mit_frist(frist);
 }
+
+#include "moc_Spielmodell.cpp"

@@ -254,3 +254,5 @@ void Ergebnisdiagramm::diagramm_zeichnen(QPainter& painter) const {
     strich(1.5F, zwei_drittel, 2.0F, zwei_drittel);
     painter.restore();
 }
+
+#include "moc_Ergebnisdiagramm.cpp"

@@ -202,3 +202,5 @@ void frm_Statistik::cmd_Loeschen_Click() {
 void frm_Statistik::cmd_OK_Click() {
     hide();
 }
+
+#include "moc_frm_Statistik.cpp"

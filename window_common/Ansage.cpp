@@ -79,3 +79,5 @@ void Ansage::zeigen() {
     setAccessibleName(text);
     show();
 }
+
+#include "moc_Ansage.cpp"

@@ -118,3 +118,5 @@ void Fokusrahmen::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(QRect(linie.left(), linie.top(), 1, linie.height()), innen);
     painter.fillRect(QRect(linie.right(), linie.top(), 1, linie.height()), innen);
 }
+
+#include "moc_Fokusrahmen.cpp"
