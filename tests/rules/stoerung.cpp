@@ -1,10 +1,11 @@
 // SPDX-FileCopyrightText: 2026 Morvantis developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Loaded with LD_PRELOAD into zaehlerdatei_kind by the counters file test: calls that fail as
-// some file systems make them fail. STOERUNG_FCHMOD=<errno>: every fchmod fails so (a file system
-// without permissions). STOERUNG_ORDNERSYNC=<errno>:<count>: the first <count> syncs of a folder
-// fail so (EIO of a failing disk, EINVAL of a file system that cannot sync folders).
+// Loaded with LD_PRELOAD into the helper program of zaehlerdatei_kind.cpp by the counters file
+// test: calls that fail as some file systems make them fail. STOERUNG_FCHMOD=<errno>: every fchmod
+// fails so (a file system without permissions). STOERUNG_ORDNERSYNC=<errno>:<count>: the first
+// <count> syncs of a folder fail so (EIO of a failing disk, EINVAL of a file system that cannot
+// sync folders).
 
 #include <cerrno>
 #include <cstdlib>

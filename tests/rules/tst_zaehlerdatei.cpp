@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "../Testhilfen.h"
+#include "Ablagewahl.h"
 
 #include "Zaehlerdatei.h"
 
@@ -47,13 +48,6 @@ constexpr gid_t wegwerfgruppe = 54322;
 using Hindernis = Zaehlerdatei::Hindernis;
 using Schritt = Zaehlerdatei::Schritt;
 
-// Built with the portable store (QSaveFile and QLockFile), what only the POSIX store guarantees
-// is skipped.
-#ifdef MORVANTIS_PORTABLE_STORE
-constexpr bool portabel = true;
-#else
-constexpr bool portabel = false;
-#endif
 #define NUR_POSIX(grund)                                                                           \
     do {                                                                                           \
         if (portabel) {                                                                            \
@@ -144,8 +138,8 @@ private:
     Umgebung m_umgebung;
 };
 
-// Runs zaehlerdatei_kind in the working folder with the faults of the preloaded library that
-// `stoerung` (NAME=VALUE) switches on, and returns what it printed.
+// Runs the helper program (zaehlerdatei_kind.cpp) in the working folder with the faults of the
+// preloaded library that `stoerung` (NAME=VALUE) switches on, and returns what it printed.
 QByteArray kind_ausfuehren(const QStringList& speichern, const QByteArray& stoerung) {
     QProcess kind;
     auto umgebung = QProcessEnvironment::systemEnvironment();
@@ -154,7 +148,7 @@ QByteArray kind_ausfuehren(const QStringList& speichern, const QByteArray& stoer
     const auto teile = stoerung.split('=');
     umgebung.insert(QString::fromLatin1(teile.value(0)), QString::fromLatin1(teile.value(1)));
     kind.setProcessEnvironment(umgebung);
-    kind.start(QStringLiteral(ZAEHLERDATEI_KIND), speichern);
+    kind.start(QString::fromLocal8Bit(kind_programm), speichern);
     if (!kind.waitForFinished(60000)) {
         kind.kill();
         kind.waitForFinished();

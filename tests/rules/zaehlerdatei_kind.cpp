@@ -7,7 +7,7 @@
 // "loeschen" clears. For each save it prints the obstacle's number and what the file holds as
 // the store says (or "-"), one line each.
 //
-// usage: zaehlerdatei_kind SAVE...
+// usage: tst_zaehlerdatei_kind SAVE...  (tst_zaehlerdatei_portabel_kind with the portable store)
 
 #include "Zaehlerdatei.h"
 
