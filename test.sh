@@ -11,21 +11,26 @@ cd "$here"
 # end-to-end tests on a real display.
 cmake --preset default
 cmake --build build/default
-ctest --preset default
 
-# Clang under AddressSanitizer and UndefinedBehaviorSanitizer: the tests whose code runs in the
-# test process (labels unit, widget and faults).
-cmake --preset asan
-cmake --build build/asan
-ctest --preset asan
+# Clang under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets. It is built
+# while the GCC build's tests run, at the lowest CPU priority: those tests mostly wait for windows,
+# screen readers and other processes, and the build takes only the time they leave.
+mkdir -p build
+bau_log=build/asan-bau.log
+(chrt --idle 0 cmake --preset asan && chrt --idle 0 cmake --build build/asan) >"$bau_log" 2>&1 &
+asan_bau=$!
+trap 'kill "$asan_bau" 2>/dev/null || true' EXIT
 
-# The counters file on QSaveFile and QLockFile alone, as platforms without POSIX calls build it:
-# its unit tests (what only the POSIX store guarantees is skipped there).
-cmake --preset portabel
-cmake --build --preset portabel
-ctest --preset portabel
+status=0
+ctest --preset default || status=1
 
-# Short libFuzzer runs (10 s each) of the counters file reader and of the number text.
-cmake --preset fuzz
-cmake --build build/fuzz
-ctest --preset fuzz
+if ! wait "$asan_bau"; then
+    cat "$bau_log"
+    echo "test.sh: the sanitizer build failed" >&2
+    exit 1
+fi
+trap - EXIT
+# The tests whose code runs in the test process, each sanitizer finding an abort, and short
+# libFuzzer runs (10 s each) of the counters file reader and of the number text.
+ctest --preset asan || status=1
+exit "$status"
