@@ -4,22 +4,34 @@
 # Builds Morvantis with every test and runs them all.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$here/install-deps.sh" test
 cd "$here"
+mkdir -p build
+
+# What the build needs first; what only the tests need (display servers, the screen reader, clang,
+# the package tools) is installed while GCC builds, which takes the CPU while apt mostly waits for
+# the network and the disk.
+./install-deps.sh build
+./install-deps.sh test >build/pakete.log 2>&1 &
+pakete=$!
 
 # GCC: the whole suite, with the installation, the Debian package, the licences and the
 # end-to-end tests on a real display.
 cmake --preset default
 cmake --build build/default
+if ! wait "$pakete"; then
+    cat build/pakete.log
+    echo "test.sh: installing the packages the tests need failed" >&2
+    exit 1
+fi
 
 # Clang under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets. It is built
 # while the GCC build's tests run, at the lowest CPU priority: those tests mostly wait for windows,
 # screen readers and other processes, and the build takes only the time they leave.
-mkdir -p build
+# It runs in a process group of its own, which is ended with the script.
 bau_log=build/asan-bau.log
-(chrt --idle 0 cmake --preset asan && chrt --idle 0 cmake --build build/asan) >"$bau_log" 2>&1 &
+setsid chrt --idle 0 sh -c 'cmake --preset asan && cmake --build build/asan' >"$bau_log" 2>&1 &
 asan_bau=$!
-trap 'kill "$asan_bau" 2>/dev/null || true' EXIT
+trap 'kill -- "-$asan_bau" 2>/dev/null || true' EXIT
 
 status=0
 ctest --preset default || status=1
