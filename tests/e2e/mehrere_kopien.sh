@@ -140,7 +140,6 @@ stopped_in_save() {
     [ -n "$pid" ] && soon is_stopped "$pid" || return 1
     echo "$pid"
 }
-is_stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
 # Starts a copy with a log of its own, plays one game in it that cannot be saved now, and closes
 # its window by the window manager (Alt+F4), as a player ends the game; prints its PID once the
 # window is gone.
