@@ -164,7 +164,9 @@ for ((r = 1; r <= runden; r++)); do
             mousedown 1 mouseup 1)
     done
 done
-xdotool "${partien[@]}"
+# What it says while it waits for the window manager goes to a log of its own, as `activate`
+# keeps it quiet; the file's count says whether every game was played.
+xdotool "${partien[@]}" 2>>"$artefacts/xdotool.log"
 check "3 copies x $runden games: the file holds all $((3 * runden))" wait_total $((3 * runden))
 
 # --- Quitting while another copy holds the file (set up here) -----------------------------------
