@@ -9,7 +9,7 @@
 # statistics window shows its note while games cannot be saved, and only then, and a game saved
 # later needs no other game; a copy closed while another holds the file saves its game once the
 # other goes on, or says on standard error which games it could not save (two pairs of copies in
-# folders of their own, whose waits pass beside the other parts).
+# folders of their own, on a display of their own, whose waits pass beside the other parts).
 #
 # usage: mehrere_kopien.sh PROGRAM ARTEFACT_DIR ANHALTEN_BEIM_SYNC_LIBRARY
 set -uo pipefail
@@ -20,18 +20,25 @@ anhalten=$(realpath "$3")
 
 datei=$workdir/Morvantis_.dat
 
-# Every copy started is noted (they are started in subshells), so that every way out of the
-# script continues and kills those that are left, a copy stopped in its save among them. The note
-# and the second folder are kept out of the shared folder, which the copies watch.
+# Every copy started is noted (they are started in subshells), and so is the second display, so
+# that every way out of the script continues and kills the copies that are left, a copy stopped
+# in its save among them. The notes and the other folders are kept out of the shared folder,
+# which the copies watch.
 daneben=$(mktemp -d)
 kopien=$daneben/kopien
+anzeigen=$daneben/anzeigen
 : >"$kopien"
+: >"$anzeigen"
+abschied=''
 aufraeumen() {
     local pid
+    [ -z "$abschied" ] || kill -KILL "$abschied" 2>/dev/null
     while read -r pid; do
         kill -CONT "$pid" 2>/dev/null
         kill -KILL "$pid" 2>/dev/null
     done <"$kopien"
+    # An X server ended by SIGTERM removes its lock file.
+    while read -r pid; do kill "$pid" 2>/dev/null; done <"$anzeigen"
     cleanup
     rm -rf "$daneben"
 }
@@ -79,8 +86,8 @@ stats_shot_until() {
     shot_until "$@"
 }
 wait_total() { soon total_is "$1"; } # wait_total N: until the file holds N games
-# Whether the process has ended, or ends, within ten seconds of MOMENT (a value of SECONDS): the
-# checks of a copy ended earlier come at the end, after other sections.
+# Whether the process has ended, or ends, within ten seconds of MOMENT (a value of SECONDS): for a
+# copy whose check comes after other steps.
 ends_since() { # ends_since PID MOMENT
     while kill -0 "$1" 2>/dev/null; do
         [ "$SECONDS" -le $(($2 + 10)) ] || return 1
@@ -137,10 +144,75 @@ quit_when_told() { # quit_when_told LOG WINDOW
     soon gone "$2"
 }
 
+# --- Quitting while another copy holds the file ---------------------------------------------------
+# Two scenes, each in a folder of its own with a counters file of its own, on a display of their
+# own in a subshell of their own, beside all the other parts, so that the program's waits of a
+# few seconds (before it says that a game could not be saved yet, and its last try when it ends)
+# pass beside them; their report comes at the end.
+# - copy 5 stops in its save holding the lock; copy 6 plays a game that waits for it, and is
+#   closed. While copy 6 goes on trying, copy 5 goes on: both games reach the file.
+# - copy 7 stops in its save and stays stopped; copy 8 plays and is closed: after a few seconds
+#   of trying it ends and says on standard error which game was not saved and why.
+# Copy 8 is closed first, so that copy 5 surely goes on within copy 6's last try. Ends with the
+# tally in TALLY_FILE.
+quitting_scenes() { # quitting_scenes TALLY_FILE
+    local ordner56=$daneben/ordner56 ordner78=$daneben/ordner78 stand56='1\r\n1\r\n1\r\n'
+    local stand78='2\r\n1\r\n2\r\n' pid5='' pid6='' pid7='' pid8='' window6 window8 geschlossen8 pid
+    artefacts=$artefacts/abschied x11_starten
+    printf '%s\n' "${pids[-2]}" "${pids[-1]}" >>"$anzeigen"
+    mkdir "$ordner56" "$ordner78"
+    printf '%b' "$stand56" >"$ordner56/Morvantis_.dat"
+    printf '%b' "$stand78" >"$ordner78/Morvantis_.dat"
+    if pid7=$(ORDNER=$ordner78 stopped_in_save); then
+        read -r pid8 window8 <<<"$(ORDNER=$ordner78 play_unsaved "$artefacts/kopie8.log")"
+        [ -n "$pid8" ] || fail "copy 8 did not start"
+    else
+        fail "copy 7 did not stop in its save"
+    fi
+    if pid5=$(ORDNER=$ordner56 stopped_in_save); then
+        read -r pid6 window6 <<<"$(ORDNER=$ordner56 play_unsaved "$artefacts/kopie6.log")"
+        [ -n "$pid6" ] || fail "copy 6 did not start"
+    else
+        fail "copy 5 did not stop in its save"
+    fi
+
+    if [ -n "$pid8" ] && ! quit_when_told "$artefacts/kopie8.log" "$window8"; then
+        fail "copy 8 could not be closed"
+        pid8=''
+    fi
+    geschlossen8=$SECONDS
+    if [ -n "$pid6" ] && quit_when_told "$artefacts/kopie6.log" "$window6"; then
+        check "copy 6's game waits while copy 5 holds the file" total_in "$ordner56" 3
+        kill -CONT "$pid5"
+        check "copy 6 ends" ends "$pid6"
+        check "both games are in the file" soon total_in "$ordner56" 5
+        check "copy 6 says nothing of lost games" \
+            not grep -qE "^Morvantis: [0-9]+ Partien? nicht gespeichert" "$artefacts/kopie6.log"
+    elif [ -n "$pid6" ]; then
+        fail "copy 6 could not be closed"
+    fi
+    if [ -n "$pid8" ]; then
+        check "copy 8 ends within seconds" ends_since "$pid8" "$geschlossen8"
+        check "and says that one game was not saved, and why" \
+            grep -q "^Morvantis: 1 Partie nicht gespeichert, Morvantis_.dat ist belegt.$" \
+            "$artefacts/kopie8.log"
+        check "the file holds what it held" \
+            cmp -s "$ordner78/Morvantis_.dat" <(printf '%b' "$stand78")
+    fi
+    # The copies end before their display does, so that none reports a lost X connection.
+    [ -z "$pid7" ] || kill -KILL "$pid7"
+    [ -z "$pid5" ] || kill -CONT "$pid5"
+    [ -z "$pid5" ] || kill "$pid5"
+    for pid in "$pid5" "$pid7"; do [ -z "$pid" ] || ends "$pid"; done
+    kill "${pids[-1]}" "${pids[-2]}"
+    echo "$checks $failures" >"$1"
+}
+quitting_scenes "$daneben/abschied.tally" >"$daneben/abschied.out" 2>&1 &
+abschied=$!
+
 # --- Three copies, games by turns ---------------------------------------------------------------
 copies=()
 game_pids=()
-pids_to_end=()
 for n in 1 2 3; do
     read -r pid window <<<"$(start_copy)"
     [ -n "$window" ] || { echo "FAIL: copy $n did not open its window" >&2; exit 1; }
@@ -169,37 +241,6 @@ done
 xdotool "${partien[@]}" 2>>"$artefacts/xdotool.log"
 check "3 copies x $runden games: the file holds all $((3 * runden))" wait_total $((3 * runden))
 
-# --- Quitting while another copy holds the file (set up here) -----------------------------------
-# Two scenes, each in a folder of its own with a counters file of its own, set up now and ended
-# after the next section and checked at the end, so that the program's waits of a few seconds
-# (before it says that a game could not be saved yet, and its last try when it ends) pass beside
-# the other sections:
-# - copy 5 stops in its save holding the lock; copy 6 plays a game that waits for it, and is
-#   closed. While copy 6 goes on trying, copy 5 goes on: both games reach the file.
-# - copy 7 stops in its save and stays stopped; copy 8 plays and is closed: after a few seconds
-#   of trying it ends and says on standard error which game was not saved and why.
-ordner56=$daneben/ordner56
-ordner78=$daneben/ordner78
-stand56='1\r\n1\r\n1\r\n'
-stand78='2\r\n1\r\n2\r\n'
-mkdir "$ordner56" "$ordner78"
-printf '%b' "$stand56" >"$ordner56/Morvantis_.dat"
-printf '%b' "$stand78" >"$ordner78/Morvantis_.dat"
-pid5='' pid6='' pid7='' pid8=''
-if pid7=$(ORDNER=$ordner78 stopped_in_save); then
-    read -r pid8 window8 <<<"$(ORDNER=$ordner78 play_unsaved "$artefacts/kopie8.log")"
-    [ -n "$pid8" ] || fail "copy 8 did not start"
-else
-    fail "copy 7 did not stop in its save"
-fi
-if pid5=$(ORDNER=$ordner56 stopped_in_save); then
-    read -r pid6 window6 <<<"$(ORDNER=$ordner56 play_unsaved "$artefacts/kopie6.log")"
-    [ -n "$pid6" ] || fail "copy 6 did not start"
-    pids_to_end+=("$pid5")
-else
-    fail "copy 5 did not stop in its save"
-fi
-
 # --- A clearing in one copy shows in the other's statistics window -----------------------------
 stats=()
 for n in 0 1; do
@@ -223,22 +264,6 @@ play "${copies[2]}"
 check "copy 3's game after the clearing is the only one in the file" wait_total 1
 check "and shows in copy 1's chart" \
     stats_shot_until "${stats[0]}" kopie1-nach-partie not chart_empty kopie1-nach-partie
-
-# --- Quitting while another copy holds the file (the closing) ----------------------------------
-# Copy 8 is closed first, so that copy 5 surely goes on within copy 6's last try.
-if [ -n "$pid8" ] && ! quit_when_told "$artefacts/kopie8.log" "$window8"; then
-    fail "copy 8 could not be closed"
-    pid8=''
-fi
-geschlossen8=$SECONDS
-if [ -n "$pid6" ] && quit_when_told "$artefacts/kopie6.log" "$window6"; then
-    check "copy 6's game waits while copy 5 holds the file" total_in "$ordner56" 3
-    kill -CONT "$pid5"
-    weiter5=$SECONDS
-elif [ -n "$pid6" ]; then
-    fail "copy 6 could not be closed"
-    pid6=''
-fi
 
 # --- A copy killed while it holds the lock in the middle of a save ------------------------------
 if pid4=$(stopped_in_save); then
@@ -267,27 +292,18 @@ check "once the file may be written, the game is saved with no other game" wait_
 check "and the note is gone" \
     stats_shot_until "${stats[0]}" kopie1-wieder-gespeichert strip_empty kopie1-wieder-gespeichert
 
-# --- Quitting while another copy holds the file (the end) -------------------------------------
-if [ -n "$pid6" ]; then
-    check "copy 6 ends" ends_since "$pid6" "$weiter5"
-    check "both games are in the file" soon total_in "$ordner56" 5
-    check "copy 6 says nothing of lost games" \
-        not grep -qE "^Morvantis: [0-9]+ Partien? nicht gespeichert" "$artefacts/kopie6.log"
-fi
-if [ -n "$pid8" ]; then
-    check "copy 8 ends within seconds" ends_since "$pid8" "$geschlossen8"
-    check "and says that one game was not saved, and why" \
-        grep -q "^Morvantis: 1 Partie nicht gespeichert, Morvantis_.dat ist belegt.$" \
-        "$artefacts/kopie8.log"
-    check "the file holds what it held" cmp -s "$ordner78/Morvantis_.dat" <(printf '%b' "$stand78")
-fi
-if [ -n "$pid7" ]; then
-    kill -KILL "$pid7"
-    ends "$pid7"
+# --- Quitting while another copy holds the file (its report) -----------------------------------
+wait "$abschied"
+cat "$daneben/abschied.out"
+if read -r abschied_checks abschied_failures 2>/dev/null <"$daneben/abschied.tally"; then
+    checks=$((checks + abschied_checks))
+    failures=$((failures + abschied_failures))
+else
+    fail "the quitting scenes ended early"
 fi
 
 # The copies end before the display does, so that none reports a lost X connection.
-for pid in "${game_pids[@]}" "${pids_to_end[@]}"; do kill "$pid" 2>/dev/null; done
-for pid in "${game_pids[@]}" "${pids_to_end[@]}"; do ends "$pid"; done
+for pid in "${game_pids[@]}"; do kill "$pid" 2>/dev/null; done
+for pid in "${game_pids[@]}"; do ends "$pid"; done
 
 bilanz
