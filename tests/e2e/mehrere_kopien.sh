@@ -89,7 +89,7 @@ wait_total() { soon total_is "$1"; } # wait_total N: until the file holds N game
 # Whether the process has ended, or ends, within ten seconds of MOMENT (a value of SECONDS): for a
 # copy whose check comes after other steps.
 ends_since() { # ends_since PID MOMENT
-    while kill -0 "$1" 2>/dev/null; do
+    until ended "$1"; do
         [ "$SECONDS" -le $(($2 + 10)) ] || return 1
         ruhen 0.1
     done

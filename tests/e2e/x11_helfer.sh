@@ -134,11 +134,16 @@ active() {
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] &&
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
-# Whether a process is stopped (SIGSTOP), read by the shell itself: tried often while waiting.
-is_stopped() { # is_stopped PID
-    local _pid _name zustand
-    read -r _pid _name zustand _ 2>/dev/null <"/proc/$1/stat" && [ "$zustand" = T ]
+# Reads the state of a process into the caller's `zustand` (R, S, T when stopped, Z when it has
+# ended but was not collected yet...), by the shell itself: tried often while waiting. Fails
+# where there is no such process.
+read_state() { # read_state PID
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat=${stat##*) } # after the name, which may hold blanks and brackets
+    zustand=${stat%% *}
 }
+is_stopped() { local zustand; read_state "$1" && [ "$zustand" = T ]; } # is_stopped PID
 # Qt destroys a window's X window when it is closed.
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 gone() { ! viewable "$1"; }
@@ -147,10 +152,13 @@ file_holds() { cmp -s "$workdir/Morvantis_.dat" <(printf '%b' "$1"); } # file_ho
 # Whether the counters file's three counts add up to N.
 total_is() { equals "$(tr -d '\r' <"$workdir/Morvantis_.dat" | awk '{s+=$1} END{print s}')" "$1"; }
 
+# Whether the process has ended. A copy started in a subshell is collected by the system once it
+# ends, which may take a while: until then it has ended all the same (Z).
+ended() { local zustand; ! read_state "$1" || [ "$zustand" = Z ]; } # ended PID
 # Whether the process ends within ten seconds.
 ends() { # ends PID
     for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || return 0
+        ended "$1" && return 0
         ruhen 0.1
     done
     return 1
