@@ -223,22 +223,22 @@ for n in 1 2 3; do
     xdotool key --delay 80 3 4
 done
 
-# The games by turns go out from one xdotool: for each, the copy's window is brought to the front
-# (xdotool waits until the window manager made it the active one), the pointer moved onto Enter,
-# and the button pressed and let go there. An xdotool started for each step cost more than the
-# games themselves, and `click` waits a tenth of a second after each.
+# The games by turns: for each, one xdotool brings the copy's window to the front (waiting until
+# the window manager made it the active one), moves the pointer onto Enter and presses and lets
+# go the button there. One process a game instead of two, and none of the tenth of a second
+# `click` waits after each. Where the window manager's answer cannot be read while xdotool waits
+# for it, xdotool gives up before the click: then `activate`, which falls back to focusing the
+# window itself, and the click follow. What xdotool says goes to a log of its own; the file's
+# count says whether every game was played.
 runden=8
 read -r enter_x enter_y < <(mitte cmd_Enter)
-partien=()
+klick=(mousemove --window WINDOW "$enter_x" "$enter_y" mousedown 1 mouseup 1)
 for ((r = 1; r <= runden; r++)); do
     for window in "${copies[@]}"; do
-        partien+=(windowactivate --sync "$window" mousemove --window "$window" "$enter_x" "$enter_y"
-            mousedown 1 mouseup 1)
+        xdotool windowactivate --sync "$window" "${klick[@]/WINDOW/$window}" 2>>"$artefacts/xdotool.log" ||
+            { activate "$window" && xdotool "${klick[@]/WINDOW/$window}"; }
     done
 done
-# What it says while it waits for the window manager goes to a log of its own, as `activate`
-# keeps it quiet; the file's count says whether every game was played.
-xdotool "${partien[@]}" 2>>"$artefacts/xdotool.log"
 check "3 copies x $runden games: the file holds all $((3 * runden))" wait_total $((3 * runden))
 
 # --- A clearing in one copy shows in the other's statistics window -----------------------------
