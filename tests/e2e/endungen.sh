@@ -9,8 +9,13 @@
 # games and the reason on standard error. Then the late clearing: "Löschen" in one copy while
 # another holds the lock, and three games of that other copy after it goes on: all three stay.
 #
+# The rows run side by side, so that the program's own waits of a few seconds (before it reports
+# games it could not save yet, and at its last try when it ends) are paid once: each lane of rows
+# on a display of its own, in a subshell of its own, its report shown when it is done. A row
+# that kills its X server has a lane to itself.
+#
 # The lock holder is a copy that stops itself (SIGSTOP) at the sync of its first save; every
-# stopped copy is continued and killed on every way out of the script.
+# copy a lane starts is noted, so that every way out of the script continues and kills it.
 #
 # usage: endungen.sh PROGRAM ARTEFACT_DIR ANHALTEN_BEIM_SYNC_LIBRARY
 set -uo pipefail
@@ -22,21 +27,26 @@ anhalten=$(realpath "$3")
 # shellcheck source=x11_helfer.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
 
-angehalten=()
+# The copies the lanes start, and the displays of their own (X server and window manager).
+kopien=$workdir/kopien
+anzeigen=$workdir/anzeigen
+: >"$kopien"
+: >"$anzeigen"
+laeufe=()
 aufraeumen() {
     local pid
-    for pid in "${angehalten[@]}"; do
+    # First the lanes, so that none starts anything more.
+    for pid in "${laeufe[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    while read -r pid; do
         kill -CONT "$pid" 2>/dev/null
         kill -KILL "$pid" 2>/dev/null
-    done
+    done <"$kopien"
+    # An X server ended by SIGTERM removes its lock file.
+    while read -r pid; do kill "$pid" 2>/dev/null; done <"$anzeigen"
     cleanup
 }
 trap aufraeumen EXIT
 
-x11_starten
-xvfb=${pids[-2]}
-
-is_stopped() { [ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" = T ]; }
 # The games in the counters file of a folder (0 where there is no file yet).
 games_in() { # games_in FOLDER
     [ -e "$1/Morvantis_.dat" ] || { echo 0; return; }
@@ -61,15 +71,13 @@ start_and_play() { # start_and_play FOLDER LOG GAMES [ENV=VALUE...]
     shift 3
     (cd "$ordner" && exec env "$@" "$program") >>"$log" 2>&1 &
     pid=$!
-    pids+=("$pid")
+    echo "$pid" >>"$kopien"
     window=$(window_of "$pid" '^Morvantis$') || return 1
     activate "$window"
     wait_drawn "$window"
-    typed 3
-    typed 4
-    for _ in $(seq "$partien"); do
-        xdotool key Return
-    done
+    # One xdotool for all the keys: each one started costs more than the keys it sends.
+    # shellcheck disable=SC2046 # one Return a game
+    xdotool key --delay 80 3 4 $(printf 'Return %.0s' $(seq "$partien"))
     echo "$pid $window"
 }
 # A copy in FOLDER that stops in the middle of its first save, holding the lock; prints its PID
@@ -84,12 +92,11 @@ lock_holder() { # lock_holder FOLDER
 
 zeile_verloren='^Morvantis: 3 Partien nicht gespeichert, Morvantis_.dat ist belegt\.$'
 
-# One row of the endings table, in two steps. ENDING is a signal's name or X (the X server
+# One row of the endings table, in four steps. ENDING is a signal's name or X (the X server
 # killed), LETS_GO says whether the lock holder goes on right after the ending. The first step
 # sets the row up: a lock holder stopped in its save, and a copy that has played three games
-# which now wait for the lock. The second ends the copy and checks what became of its games.
-# The rows of the three signals share one display and wait side by side; a killed X server takes
-# its display with it, so those rows come one at a time.
+# which now wait for the lock. The others wait until the copy says so, end it, and check what
+# became of its games.
 declare -A halter_von pid_von
 row_name() { echo "$1-$([ "$2" = ja ] && echo loslassen || echo halten)"; } # row_name ENDING LETS_GO
 
@@ -104,7 +111,6 @@ row_set_up() { # row_set_up ENDING LETS_GO
         fail "$name: the lock holder did not stop in its save"
         return
     fi
-    angehalten+=("$halter")
     read -r pid window <<<"$(start_and_play "$ordner" "$log" 3)"
     if [ -z "$pid" ]; then
         fail "$name: the copy did not start"
@@ -134,6 +140,12 @@ row_end() { # row_end ENDING LETS_GO
         kill -s "$1" "${pid_von[$name]}"
     fi
     [ "$2" = ja ] && kill -CONT "${halter_von[$name]}"
+    if [ "$1" = X ]; then
+        # A killed X server leaves its lock file and socket behind: they would keep the display's
+        # number from every later test.
+        wait "$xvfb" 2>/dev/null
+        rm -f "/tmp/.X${DISPLAY#:}-lock" "/tmp/.X11-unix/X${DISPLAY#:}"
+    fi
 }
 
 row_check() { # row_check ENDING LETS_GO
@@ -158,56 +170,104 @@ row_check() { # row_check ENDING LETS_GO
     kill -KILL "$halter" 2>/dev/null
 }
 
-zeilen=()
-for signal in TERM HUP INT; do
-    zeilen+=("$signal ja" "$signal nein")
-done
-for zeile in "${zeilen[@]}"; do
-    # shellcheck disable=SC2086 # a row is two words
-    row_set_up $zeile
-done
-for schritt in row_waits row_end row_check; do
-    for zeile in "${zeilen[@]}"; do
-        # shellcheck disable=SC2086
-        "$schritt" $zeile
-    done
-done
-for laesst_los in ja nein; do
-    for schritt in row_set_up row_waits row_end row_check; do
-        "$schritt" X "$laesst_los"
-    done
-    # The next row needs a display again.
-    x11_starten
-    xvfb=${pids[-2]}
-done
-
 # --- The late clearing ------------------------------------------------------------------------
 # Copy B plays four games; copy A stops holding the lock in its first save; "Löschen" in B waits
 # for the lock; A goes on and plays two more games. B's clearing removes the four games B saw,
-# whenever it is written: A's three games stay.
-ordner=$workdir/loeschen
-mkdir -p "$ordner"
-read -r pid_b window_b <<<"$(start_and_play "$ordner" "$artefacts/kopie_b.log" 4)"
-if [ -n "$pid_b" ] && soon total_in "$ordner" 4 && halter=$(lock_holder "$ordner"); then
-    angehalten+=("$halter")
+# whenever it is written: A's three games stay. The same four steps as a row.
+clearing_set_up() {
+    local ordner=$workdir/loeschen statistik_b
+    mkdir -p "$ordner"
+    read -r pid_b window_b <<<"$(start_and_play "$ordner" "$artefacts/kopie_b.log" 4)"
+    if ! { [ -n "$pid_b" ] && soon total_in "$ordner" 4 && halter_a=$(lock_holder "$ordner"); }; then
+        fail "the late clearing could not be set up"
+        return
+    fi
     activate "$window_b"
     click_on "$window_b" cmd_Statistik
-    if statistik_b=$(window_of "$pid_b" '^Statistik$'); then
-        activate "$statistik_b"
-        click_on "$statistik_b" cmd_Loeschen
-        check "the clearing waits for the lock" \
-            soon grep -q "noch nicht gespeichert" "$artefacts/kopie_b.log"
-        check "and the file holds B's four games" total_in "$ordner" 4
-        kill -CONT "$halter"
-        window_a=$(window_of "$halter" '^Morvantis$')
-        activate "$window_a"
-        xdotool key Return Return
-        check "A's three games stay, B's four are cleared" soon total_in "$ordner" 3
-    else
+    if ! statistik_b=$(window_of "$pid_b" '^Statistik$'); then
         fail "B's statistics window did not open"
+        halter_a=
+        return
     fi
-else
-    fail "the late clearing could not be set up"
-fi
+    activate "$statistik_b"
+    click_on "$statistik_b" cmd_Loeschen
+}
+clearing_waits() {
+    [ -n "${halter_a:-}" ] || return
+    check "the clearing waits for the lock" \
+        soon grep -q "noch nicht gespeichert" "$artefacts/kopie_b.log"
+    check "and the file holds B's four games" total_in "$workdir/loeschen" 4
+}
+clearing_end() {
+    [ -n "${halter_a:-}" ] || return
+    local window_a
+    kill -CONT "$halter_a"
+    window_a=$(window_of "$halter_a" '^Morvantis$')
+    activate "$window_a"
+    xdotool key Return Return
+}
+clearing_check() {
+    [ -n "${halter_a:-}" ] || return
+    check "A's three games stay, B's four are cleared" soon total_in "$workdir/loeschen" 3
+}
+
+# --- The lanes ----------------------------------------------------------------------------------
+# One step of a row or of the late clearing.
+step() { # step STEP ENDING [LETS_GO]
+    if [ "$2" = loeschen ]; then
+        "clearing_$1"
+    else
+        "row_$1" "$2" "$3"
+    fi
+}
+
+# The rows of a lane, one after another on its display: all set up first, then each waited for
+# and ended at once, so that the program's waits of one row run beside the next row's; the checks
+# last. Ends with the lane's tally in TALLY_FILE. The first lane has the display the script
+# started with, the others start their own.
+lane() { # lane NUMBER TALLY_FILE ROW[;ROW...] (a row is "ENDING LETS_GO" or "loeschen")
+    local zeilen zeile
+    IFS=';' read -ra zeilen <<<"$3"
+    if [ "$1" -gt 0 ]; then
+        artefacts=$artefacts/anzeige-$1 x11_starten
+        printf '%s\n' "${pids[-2]}" "${pids[-1]}" >>"$anzeigen"
+    fi
+    xvfb=${pids[-2]}
+    for zeile in "${zeilen[@]}"; do
+        # shellcheck disable=SC2086 # a row is two words
+        step set_up $zeile
+    done
+    for zeile in "${zeilen[@]}"; do
+        # shellcheck disable=SC2086
+        step waits $zeile
+        # shellcheck disable=SC2086
+        step end $zeile
+    done
+    for zeile in "${zeilen[@]}"; do
+        # shellcheck disable=SC2086
+        step check $zeile
+    done
+    echo "$checks $failures" >"$2"
+}
+
+# A killed X server takes its display with it: each such row has a lane of its own. In a lane the
+# rows whose copy is left to its last try go first, since theirs is the longest wait. The late
+# clearing types into a window after its wait: it goes first in its lane, before any window
+# there closes (and the window manager hands the focus on).
+lanes=("loeschen;TERM nein;TERM ja" "HUP nein;HUP ja" "INT nein;INT ja" "X nein" "X ja")
+for i in "${!lanes[@]}"; do
+    lane "$i" "$workdir/lane-$i.tally" "${lanes[$i]}" >"$workdir/lane-$i.out" 2>&1 &
+    laeufe+=($!)
+done
+for i in "${!lanes[@]}"; do
+    wait "${laeufe[$i]}"
+    cat "$workdir/lane-$i.out"
+    if read -r lane_checks lane_failures 2>/dev/null <"$workdir/lane-$i.tally"; then
+        checks=$((checks + lane_checks))
+        failures=$((failures + lane_failures))
+    else
+        fail "the lane of ${lanes[$i]} ended early"
+    fi
+done
 
 bilanz

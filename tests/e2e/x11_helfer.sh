@@ -16,33 +16,45 @@ source "$(dirname "${BASH_SOURCE[0]}")/pruefen.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/anordnung.sh"
 
 workdir=$(mktemp -d)
+# The waits below look again every tenth of a second. A pause by `sleep` costs a process each
+# time, and on a small machine with several tests polling side by side those add up to a busy
+# core: `ruhen` pauses in the shell itself, by reading with a time limit from a pipe that no one
+# writes to (in a folder of its own, not in the program's working folder).
+ruheort=$(mktemp -d)
+mkfifo "$ruheort/ruhe"
+# It ends by its time limit, and succeeds as `sleep` does: loops end on what their own test says.
+ruhen() { read -r -t "$1" _ <>"$ruheort/ruhe" || true; } # ruhen SECONDS
 pids=()
 cleanup() {
     # A stopped process gets its signal only once it goes on.
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null; done
     wait 2>/dev/null
-    rm -rf "$workdir"
+    rm -rf "$workdir" "$ruheort"
 }
 trap cleanup EXIT
 
 # A display of our own, on a number that neither a lock file nor a socket claims yet, with
 # openbox running on it; its screen is X11_BILDSCHIRM pixels (1280x1024 unless set). Sets DISPLAY.
+# The numbers 90 to 189 are tried from one that depends on the shell's process, so that scripts
+# (or parts of one) starting displays side by side seldom try the same number.
 x11_starten() {
     mkdir -p "$artefacts"
-    local display_number='' n xvfb_pid
-    for n in $(seq 90 189); do
+    local display_number='' i n xvfb_pid inhaber
+    for ((i = 0; i < 100; i++)); do
+        n=$((90 + (BASHPID + i) % 100))
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 "${X11_BILDSCHIRM:-1280x1024}x24" -noreset -nolisten tcp \
             >"$artefacts/xvfb.log" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 100); do
             kill -0 "$xvfb_pid" 2>/dev/null || break
-            if [ "$(cat "/tmp/.X$n-lock" 2>/dev/null | tr -d ' ')" = "$xvfb_pid" ] &&
+            # The lock file holds the server's process number, padded with blanks.
+            if read -r inhaber 2>/dev/null <"/tmp/.X$n-lock" && [ "$inhaber" = "$xvfb_pid" ] &&
                 xdpyinfo -display ":$n" >/dev/null 2>&1; then
                 display_number=$n
                 break
             fi
-            sleep 0.1
+            ruhen 0.1
         done
         [ -n "$display_number" ] && break
         kill "$xvfb_pid" 2>/dev/null
@@ -54,7 +66,7 @@ x11_starten() {
     pids+=($!)
     for _ in $(seq 100); do
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-        sleep 0.1
+        ruhen 0.1
     done
 }
 
@@ -76,27 +88,24 @@ start_game() {
     wait_drawn "$game"
 }
 
-# Waits until a window has been drawn: keys sent to a program before it has drawn its new
-# window can be lost on a loaded machine. Drawn, it shows more than one colour.
 # The window of the given process with the given caption, once it is mapped (10 s at most).
 window_of() { # window_of PID CAPTION
     local id
     for _ in $(seq 100); do
-        id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
+        id=$(xdotool search --all --onlyvisible --pid "$1" --name "$2" 2>/dev/null)
+        [ -n "$id" ] && { echo "${id%%$'\n'*}"; return 0; }
+        ruhen 0.1
     done
     return 1
 }
 # Makes a window the active one, also where the window manager does not take part.
 activate() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; }
 
-wait_drawn() { # wait_drawn WINDOW
-    local bild="gezeichnet-$1"
-    soon _shot_and "$1" "$bild" several_colours "$bild" || return 1
-    rm -f "$artefacts/$bild.png"
-}
-several_colours() { [ "$(convert "$artefacts/$1.png" -format %k info:)" -gt 1 ]; }
+# Waits until a window has been drawn: keys sent to a program before it has drawn its new
+# window can be lost on a loaded machine. Drawn, it shows more than one colour.
+# Counted straight from the screen, without a screenshot file: one process a try.
+wait_drawn() { soon several_colours "$1"; } # wait_drawn WINDOW
+several_colours() { [ "$(import -window "$1" -format %k info:)" -gt 1 ]; } # several_colours WINDOW
 
 # The scripts wait for what they expect to see, never for a fixed time: the program handles
 # the keys and clicks sent to it in their order, but at its own pace, slow on a loaded machine.
@@ -114,7 +123,7 @@ soon() {
             "$@"
             return
         fi
-        sleep 0.1
+        ruhen 0.1
     done
 }
 not() { ! "$@"; }
@@ -125,6 +134,16 @@ active() {
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] &&
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
 }
+# Reads the state of a process into the caller's `zustand` (R, S, T when stopped, Z when it has
+# ended but was not collected yet...), by the shell itself: tried often while waiting. Fails
+# where there is no such process.
+read_state() { # read_state PID
+    local stat
+    read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
+    stat=${stat##*) } # after the name, which may hold blanks and brackets
+    zustand=${stat%% *}
+}
+is_stopped() { local zustand; read_state "$1" && [ "$zustand" = T ]; } # is_stopped PID
 # Qt destroys a window's X window when it is closed.
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 gone() { ! viewable "$1"; }
@@ -133,11 +152,14 @@ file_holds() { cmp -s "$workdir/Morvantis_.dat" <(printf '%b' "$1"); } # file_ho
 # Whether the counters file's three counts add up to N.
 total_is() { equals "$(tr -d '\r' <"$workdir/Morvantis_.dat" | awk '{s+=$1} END{print s}')" "$1"; }
 
+# Whether the process has ended. A copy started in a subshell is collected by the system once it
+# ends, which may take a while: until then it has ended all the same (Z).
+ended() { local zustand; ! read_state "$1" || [ "$zustand" = Z ]; } # ended PID
 # Whether the process ends within ten seconds.
 ends() { # ends PID
     for _ in $(seq 100); do
-        kill -0 "$1" 2>/dev/null || return 0
-        sleep 0.1
+        ended "$1" && return 0
+        ruhen 0.1
     done
     return 1
 }
@@ -150,7 +172,7 @@ wait_window() {
             echo "$id"
             return 0
         done
-        sleep 0.1
+        ruhen 0.1
     done
     return 1
 }
