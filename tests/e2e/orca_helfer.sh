@@ -29,7 +29,7 @@ sagt() { # sagt EXTENDED_REGEX [N]
     for _ in $(seq 150); do
         # Not grep -q: with pipefail, sed would fail on the pipe closed early.
         gesagt | tail -n "+$((${2:-0} + 1))" | grep -E "$1" >/dev/null && return 0
-        sleep 0.1
+        ruhen 0.1
     done
     echo "  Orca did not say: $1" >&2
     return 1

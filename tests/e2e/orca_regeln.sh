@@ -21,7 +21,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/orca_helfer.sh"
 mehr_als() { # mehr_als N
     for _ in $(seq 50); do
         [ "$(anzahl_gesagt)" -gt "$1" ] && return 0
-        sleep 0.1
+        ruhen 0.1
     done
     return 1
 }
@@ -46,7 +46,8 @@ gleich() { # gleich NAME NAME
 check "Orca starts" sagt '^Screen reader on\.$'
 start_game QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 || { echo "FAIL: the game window did not open" >&2; exit 1; }
 check "Orca says the first field" sagt '^Ihre erste Zahl text\.$'
-still
+# Its description is the last thing Orca says of the game window.
+sagt '^Wählen Sie drei Zahlen, deren Summe 10 ergibt:$'
 
 # --- F1: the rules window, and nothing in it blinks --------------------------------------------
 anfang=$(anzahl_gesagt)
@@ -56,7 +57,6 @@ check "the rules window is active" soon active "$regeln"
 wait_drawn "$regeln"
 check "Orca says the read-only rules view" sagt '^Spielregeln read only text\.$'
 check "and the first line of the rules" sagt '^Wählen Sie drei ganze Zahlen von 0 bis 10'
-still
 # Qt blinks a drawn text cursor every half second: five pictures over two seconds would catch it.
 shot "$regeln" regeln-0
 blinkt=0
