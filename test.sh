@@ -24,25 +24,15 @@ if ! wait "$pakete"; then
     exit 1
 fi
 
-# Clang under AddressSanitizer and UndefinedBehaviorSanitizer, with the fuzz targets. It is built
-# while the GCC build's tests run, at the lowest CPU priority: those tests mostly wait for windows,
-# screen readers and other processes, and the build takes only the time they leave.
-# It runs in a process group of its own, which is ended with the script.
-bau_log=build/asan-bau.log
-setsid chrt --idle 0 sh -c 'cmake --preset asan && cmake --build build/asan' >"$bau_log" 2>&1 &
-asan_bau=$!
-trap 'kill -- "-$asan_bau" 2>/dev/null || true' EXIT
-
 status=0
 ctest --preset default || status=1
 
-if ! wait "$asan_bau"; then
-    cat "$bau_log"
-    echo "test.sh: the sanitizer build failed" >&2
-    exit 1
-fi
-trap - EXIT
-# The tests whose code runs in the test process, each sanitizer finding an abort, and short
-# libFuzzer runs (10 s each) of the counters file reader and of the number text.
+# Clang under AddressSanitizer and UndefinedBehaviorSanitizer: the tests whose code runs in the
+# test process, each sanitizer finding an abort, and short libFuzzer runs (10 s each) of the
+# counters file reader and of the number text. Built after the GCC build's tests have run, not
+# beside them: those tests keep both cores three-quarters busy, and a build beside them, even at
+# idle priority, made them half again as slow and itself gained little.
+cmake --preset asan
+cmake --build build/asan
 ctest --preset asan || status=1
 exit "$status"
