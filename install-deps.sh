@@ -1,32 +1,29 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 Morvantis developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building and running (`run`), building the test suite
-# (`build`) or testing (`test`) need and that are not installed yet. Needs root (or sudo) only when
-# something is missing.
+# Installs the Debian packages that building and running (`run`) or testing (`test`) need and
+# that are not installed yet. Needs root (or sudo) only when something is missing.
 set -euo pipefail
 
 # libacl1-dev: the counters file carries its access ACL over to the new file.
 run_packages=(cmake g++ ninja-build qt6-base-dev libacl1-dev qt6-translations-l10n fonts-liberation2)
-# What the test build needs beyond that: rsvg-convert (librsvg2-bin) makes the large icons from
-# the SVG; clang-format, which the formatting test is configured with; Google Benchmark, and Xlib
-# with DAMAGE for the start-up watcher (bench/).
-build_packages=(librsvg2-bin clang-format libbenchmark-dev libx11-dev libxdamage-dev)
-# What only running the tests needs: qt6-image-formats-plugins reads the macOS icon file back;
+# librsvg2-bin: rsvg-convert makes the large icons from the SVG (the test and install builds);
+# qt6-image-formats-plugins reads the macOS icon file back; clang-format checks the formatting;
 # fuse3, fusefat and dosfstools: the counters file is saved on FAT through FUSE.
-test_packages=(qt6-image-formats-plugins xvfb xauth xdotool x11-utils imagemagick
+test_packages=(librsvg2-bin qt6-image-formats-plugins clang-format xvfb xauth xdotool x11-utils imagemagick
     openbox weston qt6-wayland clang libclang-rt-14-dev dbus at-spi2-core python3-gi gir1.2-atspi-2.0 orca
     qt6-gtk-platformtheme strace acl fuse3 fusefat dosfstools)
 # The programs that meet an installation: desktop entry, software centre catalogue, manual pages,
 # the Debian package (dpkg-dev for cpack's dpkg-shlibdeps, binutils for readelf) and the licences.
 install_check_packages=(desktop-file-utils appstream appstream-compose man-db dpkg-dev binutils file lintian reuse)
+# The benchmarks (bench/): Google Benchmark, and Xlib with DAMAGE for the start-up watcher.
+bench_packages=(libbenchmark-dev libx11-dev libxdamage-dev)
 
 case "${1:-run}" in
 run) wanted=("${run_packages[@]}") ;;
-build) wanted=("${run_packages[@]}" "${build_packages[@]}") ;;
-test) wanted=("${run_packages[@]}" "${build_packages[@]}" "${test_packages[@]}" "${install_check_packages[@]}") ;;
+test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${install_check_packages[@]}" "${bench_packages[@]}") ;;
 *)
-    echo "usage: $0 run|build|test" >&2
+    echo "usage: $0 run|test" >&2
     exit 2
     ;;
 esac

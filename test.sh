@@ -4,25 +4,13 @@
 # Builds Morvantis with every test and runs them all.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+"$here/install-deps.sh" test
 cd "$here"
-mkdir -p build
-
-# What the build needs first; what only the tests need (display servers, the screen reader, clang,
-# the package tools) is installed while GCC builds, which takes the CPU while apt mostly waits for
-# the network and the disk.
-./install-deps.sh build
-./install-deps.sh test >build/pakete.log 2>&1 &
-pakete=$!
 
 # GCC: the whole suite, with the installation, the Debian package, the licences and the
 # end-to-end tests on a real display.
 cmake --preset default
 cmake --build build/default
-if ! wait "$pakete"; then
-    cat build/pakete.log
-    echo "test.sh: installing the packages the tests need failed" >&2
-    exit 1
-fi
 
 status=0
 ctest --preset default || status=1
