@@ -27,22 +27,13 @@ anhalten=$(realpath "$3")
 # shellcheck source=x11_helfer.sh
 source "$(dirname "${BASH_SOURCE[0]}")/x11_helfer.sh"
 
-# The copies the lanes start, and the displays of their own (X server and window manager).
-kopien=$workdir/kopien
-anzeigen=$workdir/anzeigen
-: >"$kopien"
-: >"$anzeigen"
+# The lanes run in subshells: each copy they start and each display of their own is noted.
 laeufe=()
 aufraeumen() {
     local pid
     # First the lanes, so that none starts anything more.
     for pid in "${laeufe[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    while read -r pid; do
-        kill -CONT "$pid" 2>/dev/null
-        kill -KILL "$pid" 2>/dev/null
-    done <"$kopien"
-    # An X server ended by SIGTERM removes its lock file.
-    while read -r pid; do kill "$pid" 2>/dev/null; done <"$anzeigen"
+    notiertes_beenden
     cleanup
 }
 trap aufraeumen EXIT
@@ -71,7 +62,7 @@ start_and_play() { # start_and_play FOLDER LOG GAMES [ENV=VALUE...]
     shift 3
     (cd "$ordner" && exec env "$@" "$program") >>"$log" 2>&1 &
     pid=$!
-    echo "$pid" >>"$kopien"
+    kopie_notieren "$pid"
     window=$(window_of "$pid" '^Morvantis$') || return 1
     activate "$window"
     wait_drawn "$window"
@@ -230,7 +221,7 @@ lane() { # lane NUMBER TALLY_FILE ROW[;ROW...] (a row is "ENDING LETS_GO" or "lo
     IFS=';' read -ra zeilen <<<"$3"
     if [ "$1" -gt 0 ]; then
         artefacts=$artefacts/anzeige-$1 x11_starten
-        printf '%s\n' "${pids[-2]}" "${pids[-1]}" >>"$anzeigen"
+        anzeige_notieren
     fi
     xvfb=${pids[-2]}
     for zeile in "${zeilen[@]}"; do
@@ -247,7 +238,7 @@ lane() { # lane NUMBER TALLY_FILE ROW[;ROW...] (a row is "ENDING LETS_GO" or "lo
         # shellcheck disable=SC2086
         step check $zeile
     done
-    echo "$checks $failures" >"$2"
+    teilbilanz_ablegen "$2"
 }
 
 # A killed X server takes its display with it: each such row has a lane of its own. In a lane the
@@ -262,12 +253,7 @@ done
 for i in "${!lanes[@]}"; do
     wait "${laeufe[$i]}"
     cat "$workdir/lane-$i.out"
-    if read -r lane_checks lane_failures 2>/dev/null <"$workdir/lane-$i.tally"; then
-        checks=$((checks + lane_checks))
-        failures=$((failures + lane_failures))
-    else
-        fail "the lane of ${lanes[$i]} ended early"
-    fi
+    teilbilanz_uebernehmen "$workdir/lane-$i.tally" "the lane of ${lanes[$i]}"
 done
 
 bilanz

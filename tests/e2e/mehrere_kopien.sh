@@ -20,25 +20,13 @@ anhalten=$(realpath "$3")
 
 datei=$workdir/Morvantis_.dat
 
-# Every copy started is noted (they are started in subshells), and so is the second display, so
-# that every way out of the script continues and kills the copies that are left, a copy stopped
-# in its save among them. The notes and the other folders are kept out of the shared folder,
-# which the copies watch.
+# Every copy started is noted (they are started in subshells), and so is the second display. The
+# quitting scenes' folders are kept out of the shared folder, which the copies watch.
 daneben=$(mktemp -d)
-kopien=$daneben/kopien
-anzeigen=$daneben/anzeigen
-: >"$kopien"
-: >"$anzeigen"
 abschied=''
 aufraeumen() {
-    local pid
     [ -z "$abschied" ] || kill -KILL "$abschied" 2>/dev/null
-    while read -r pid; do
-        kill -CONT "$pid" 2>/dev/null
-        kill -KILL "$pid" 2>/dev/null
-    done <"$kopien"
-    # An X server ended by SIGTERM removes its lock file.
-    while read -r pid; do kill "$pid" 2>/dev/null; done <"$anzeigen"
+    notiertes_beenden
     cleanup
     rm -rf "$daneben"
 }
@@ -49,7 +37,7 @@ trap aufraeumen EXIT
 start_copy() { # [LOG=FILE] [ORDNER=FOLDER] start_copy [ENV=VALUE...]
     (cd "${ORDNER:-$workdir}" && exec env "$@" "$program") >>"${LOG:-$artefacts/program.log}" 2>&1 &
     local pid=$!
-    echo "$pid" >>"$kopien"
+    kopie_notieren "$pid"
     echo "$pid $(window_of "$pid" '^Morvantis$')"
 }
 
@@ -159,7 +147,7 @@ quitting_scenes() { # quitting_scenes TALLY_FILE
     local ordner56=$daneben/ordner56 ordner78=$daneben/ordner78 stand56='1\r\n1\r\n1\r\n'
     local stand78='2\r\n1\r\n2\r\n' pid5='' pid6='' pid7='' pid8='' window6 window8 geschlossen8 pid
     artefacts=$artefacts/abschied x11_starten
-    printf '%s\n' "${pids[-2]}" "${pids[-1]}" >>"$anzeigen"
+    anzeige_notieren
     mkdir "$ordner56" "$ordner78"
     printf '%b' "$stand56" >"$ordner56/Morvantis_.dat"
     printf '%b' "$stand78" >"$ordner78/Morvantis_.dat"
@@ -205,7 +193,7 @@ quitting_scenes() { # quitting_scenes TALLY_FILE
     [ -z "$pid5" ] || kill "$pid5"
     for pid in "$pid5" "$pid7"; do [ -z "$pid" ] || ends "$pid"; done
     kill "${pids[-1]}" "${pids[-2]}"
-    echo "$checks $failures" >"$1"
+    teilbilanz_ablegen "$1"
 }
 quitting_scenes "$daneben/abschied.tally" >"$daneben/abschied.out" 2>&1 &
 abschied=$!
@@ -295,12 +283,7 @@ check "and the note is gone" \
 # --- Quitting while another copy holds the file (its report) -----------------------------------
 wait "$abschied"
 cat "$daneben/abschied.out"
-if read -r abschied_checks abschied_failures 2>/dev/null <"$daneben/abschied.tally"; then
-    checks=$((checks + abschied_checks))
-    failures=$((failures + abschied_failures))
-else
-    fail "the quitting scenes ended early"
-fi
+teilbilanz_uebernehmen "$daneben/abschied.tally" "the quitting scenes"
 
 # The copies end before the display does, so that none reports a lost X connection.
 for pid in "${game_pids[@]}"; do kill "$pid" 2>/dev/null; done

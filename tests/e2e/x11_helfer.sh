@@ -25,11 +25,30 @@ mkfifo "$ruheort/ruhe"
 # It ends by its time limit, and succeeds as `sleep` does: loops end on what their own test says.
 ruhen() { read -r -t "$1" _ <>"$ruheort/ruhe" || true; } # ruhen SECONDS
 pids=()
+# Copies and displays that parts of a script start in subshells, beside each other, are noted by
+# their process numbers outside the working folder (which the copies watch), so that every way
+# out of the script ends them: `notiertes_beenden` continues and kills each noted copy (one may
+# be stopped in the middle of its save) and ends each noted X server and window manager by
+# SIGTERM (an X server so ended removes its lock file).
+notizen=$(mktemp -d)
+: >"$notizen/kopien"
+: >"$notizen/anzeigen"
+kopie_notieren() { echo "$1" >>"$notizen/kopien"; } # kopie_notieren PID
+# The display x11_starten started last: its X server and its window manager.
+anzeige_notieren() { printf '%s\n' "${pids[-2]}" "${pids[-1]}" >>"$notizen/anzeigen"; }
+notiertes_beenden() {
+    local pid
+    while read -r pid; do
+        kill -CONT "$pid" 2>/dev/null
+        kill -KILL "$pid" 2>/dev/null
+    done <"$notizen/kopien"
+    while read -r pid; do kill "$pid" 2>/dev/null; done <"$notizen/anzeigen"
+}
 cleanup() {
     # A stopped process gets its signal only once it goes on.
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null; done
     wait 2>/dev/null
-    rm -rf "$workdir" "$ruheort"
+    rm -rf "$workdir" "$ruheort" "$notizen"
 }
 trap cleanup EXIT
 
