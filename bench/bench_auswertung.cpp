@@ -29,6 +29,7 @@
 #include <unistd.h>
 
 using namespace messhilfen;
+using namespace testhilfen;
 
 class bench_auswertung : public QObject {
     Q_OBJECT

@@ -20,6 +20,7 @@
 #include <QTest>
 
 using namespace messhilfen;
+using namespace testhilfen;
 
 class bench_einfuegen : public QObject {
     Q_OBJECT
@@ -32,22 +33,7 @@ private slots:
         QTest::addColumn<QString>("inhalt");
         QTest::addColumn<bool>("werten");
 
-        QString buchstaben;
-        buchstaben.reserve(1 << 20);
-        while (buchstaben.size() < (1 << 20)) {
-            buchstaben += QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
-        }
-        buchstaben.truncate(1 << 20);
-        QString neunen_mit_komma(1'000'000, QLatin1Char('9'));
-        neunen_mit_komma[500'000] = QLatin1Char(',');
-        QString nullen_vor_sieben(1 << 20, QLatin1Char('0'));
-        nullen_vor_sieben.back() = QLatin1Char('7');
-        const std::pair<const char*, QString> inhalte[] = {
-            {"Einsen", QString(1 << 20, QLatin1Char('1'))},
-            {"Buchstaben", buchstaben},
-            {"Neunen mit Komma", neunen_mit_komma},
-            {"Nullen vor Sieben", nullen_vor_sieben}};
-        for (const auto& [name, inhalt] : inhalte) {
+        for (const auto& [name, inhalt] : riesige_eingaben()) {
             QTest::addRow("%s eingefügt", name) << inhalt << false;
             QTest::addRow("%s eingefügt, dann Enter", name) << inhalt << true;
         }

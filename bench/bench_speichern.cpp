@@ -40,6 +40,7 @@
 #include <unistd.h>
 
 using namespace messhilfen;
+using namespace testhilfen;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Set in builds with AddressSanitizer, whose memory and time figures differ from a plain build.
@@ -89,6 +90,26 @@ inline const QByteArray drei_nullen = QByteArrayLiteral("0\r\n0\r\n0\r\n");
 // Numbers that win against the draw 0, 0, 10 (which feste_ziehung({0, 0}) makes).
 inline Zahlentripel gewinnzahlen() {
     return Zahlentripel{{3, 3, 4}};
+}
+
+// Texts of a mebibyte or so for a player field, each named: digits only, letters (with German
+// ones), a number with a decimal comma, and zeros in front of a digit (whatever part of it the
+// field keeps is a small number).
+inline std::vector<std::pair<const char*, QString>> riesige_eingaben() {
+    QString buchstaben;
+    buchstaben.reserve(1 << 20);
+    while (buchstaben.size() < (1 << 20)) {
+        buchstaben += QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
+    }
+    buchstaben.truncate(1 << 20);
+    QString neunen_mit_komma(1'000'000, QLatin1Char('9'));
+    neunen_mit_komma[500'000] = QLatin1Char(',');
+    QString nullen_vor_sieben(1 << 20, QLatin1Char('0'));
+    nullen_vor_sieben.back() = QLatin1Char('7');
+    return {{"Einsen", QString(1 << 20, QLatin1Char('1'))},
+            {"Buchstaben", buchstaben},
+            {"Neunen mit Komma", neunen_mit_komma},
+            {"Nullen vor Sieben", nullen_vor_sieben}};
 }
 
 // Counts the paint events the widgets it filters receive; with a name, only those of the

@@ -81,24 +81,7 @@ private slots:
         QTest::addColumn<int>("feld");
         QTest::addColumn<QString>("inhalt");
 
-        const QString einsen(1 << 20, QLatin1Char('1'));
-        QString buchstaben;
-        buchstaben.reserve(1 << 20);
-        while (buchstaben.size() < (1 << 20)) {
-            buchstaben += QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
-        }
-        buchstaben.truncate(1 << 20);
-        QString neunen_mit_komma(1'000'000, QLatin1Char('9'));
-        neunen_mit_komma[500'000] = QLatin1Char(',');
-        // Zeros in front of a digit: whatever part of it the field keeps is a small number.
-        QString nullen_vor_sieben(1 << 20, QLatin1Char('0'));
-        nullen_vor_sieben.back() = QLatin1Char('7');
-
-        const std::pair<const char*, QString> inhalte[] = {
-            {"Einsen", einsen},
-            {"Buchstaben", buchstaben},
-            {"Neunen mit Komma", neunen_mit_komma},
-            {"Nullen vor Sieben", nullen_vor_sieben}};
+        const auto inhalte = riesige_eingaben();
         for (int feld = 1; feld <= 3; ++feld) {
             for (const auto& [name, inhalt] : inhalte) {
                 QTest::addRow("Feld %d, %s", feld, name) << feld << inhalt;
