@@ -13,4 +13,6 @@ struct Partienstand {
     std::int64_t verlorene_partien = 0;
     std::int64_t ausgleich_partien = 0;
     std::int64_t gesamte_partien = 0;
+
+    bool operator==(const Partienstand&) const = default;
 };

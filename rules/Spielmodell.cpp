@@ -13,12 +13,6 @@ Partienstand stand(const Zaehlerdatei::Zaehler& zaehler) {
     return {zaehler[0], zaehler[1], zaehler[2], 0};
 }
 
-bool gleich(const Partienstand& a, const Partienstand& b) {
-    return a.gewonnene_partien == b.gewonnene_partien &&
-           a.verlorene_partien == b.verlorene_partien &&
-           a.ausgleich_partien == b.ausgleich_partien && a.gesamte_partien == b.gesamte_partien;
-}
-
 } // namespace
 
 Spielmodell::Spielmodell(Spiel::Zufallsquelle zufallsquelle, Zaehlerdatei zaehlerdatei,
@@ -35,7 +29,7 @@ Spielmodell::~Spielmodell() = default;
 
 void Spielmodell::zaehler_abgleichen() {
     m_spiel.zaehler_uebernehmen(stand(m_speicher.zaehler()));
-    if (!gleich(m_gezeigt, m_spiel.partienstand())) {
+    if (m_gezeigt != m_spiel.partienstand()) {
         m_gezeigt = m_spiel.partienstand();
         emit zaehler_geaendert();
     }
